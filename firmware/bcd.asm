@@ -1,0 +1,1 @@
+; Decimal floating-point arithmetic on 10-byte BCD numbers (being written).
