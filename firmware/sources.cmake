@@ -1,0 +1,27 @@
+# The firmware's own sources and the files generated for it; included by firmware/CMakeLists.txt.
+# U8_FIRMWARE_MAIN is the top assembly file, U8_FIRMWARE_SOURCES every file it includes, and
+# U8_FIRMWARE_GENERATED the include files produced at build time in ${CMAKE_BINARY_DIR}/generated.
+set(U8_FIRMWARE_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.asm)
+file(GLOB U8_FIRMWARE_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_CURRENT_LIST_DIR}/*.asm ${CMAKE_CURRENT_LIST_DIR}/*.inc)
+
+# The 6x8 text font: one ASCII-art source, two outputs - the glyph table the firmware draws
+# with, and a C++ header the headless runner decodes the display with.
+set(U8_FIRMWARE_FONT_DIR ${CMAKE_CURRENT_LIST_DIR}/font)
+set(U8_FIRMWARE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+add_custom_command(
+  OUTPUT ${U8_FIRMWARE_GENERATED_DIR}/font.inc ${U8_FIRMWARE_GENERATED_DIR}/FirmwareFont.h
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${U8_FIRMWARE_GENERATED_DIR}
+  COMMAND ${Python3_EXECUTABLE} ${U8_FIRMWARE_FONT_DIR}/gen_font.py
+          ${U8_FIRMWARE_FONT_DIR}/font6x8.txt
+          --asm ${U8_FIRMWARE_GENERATED_DIR}/font.inc
+          --header ${U8_FIRMWARE_GENERATED_DIR}/FirmwareFont.h
+  DEPENDS ${U8_FIRMWARE_FONT_DIR}/gen_font.py ${U8_FIRMWARE_FONT_DIR}/font6x8.txt
+  COMMENT "Generating the firmware font"
+  VERBATIM)
+set(U8_FIRMWARE_GENERATED
+    ${U8_FIRMWARE_GENERATED_DIR}/font.inc ${U8_FIRMWARE_GENERATED_DIR}/FirmwareFont.h)
+# Other parts (the headless runner) depend on this target to get FirmwareFont.h.
+if(NOT TARGET u8firmware_font)
+  add_custom_target(u8firmware_font DEPENDS ${U8_FIRMWARE_GENERATED})
+endif()
