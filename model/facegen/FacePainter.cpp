@@ -487,7 +487,7 @@ class Painter {
         if (shift.isEmpty() && alpha.isEmpty()) return;
         const QRectF r = KeyRect(k);
         const double baseline = r.top() - 6;
-        const QFont font = MakeFont(family_, 12, true);
+        const QFont font = MakeFont(family_, 13, true);
         const RichText s(shift, font), a(alpha, font);
         if (!shift.isEmpty() && !alpha.isEmpty()) {
             s.Draw(p_, r.left() + 1, baseline, kShiftColour);
