@@ -1,0 +1,113 @@
+// DisplayManager's drawing: the indicator strip, the dot matrix and the LCD snapshot.
+#include <QPainter>
+#include <QWidget>
+#include <array>
+#include <cstring>
+
+#include "display/ComposeLcdPixels.h"
+#include "display/DisplayManager.h"
+#include "display/DrawLcdResampled.h"
+#include "display/HalftoneStretch.h"
+#include "display/LcdBitmaps.h"
+#include "display/LcdImage.h"
+
+namespace {
+
+// The colour canvas in the pixel format of a screen of that depth, so that inverting a lit
+// dot's bytes gives what that screen would show.
+QImage CanvasForDepth(const QImage& canvas, int bitsPerPixel) {
+    switch (bitsPerPixel / 8) {
+        case 4:
+            return canvas.convertToFormat(QImage::Format_RGB32);
+        case 3:
+            return canvas.convertToFormat(QImage::Format_BGR888);
+        case 2:
+            return canvas.convertToFormat(QImage::Format_RGB16);
+        case 1:
+            return canvas.convertToFormat(QImage::Format_Grayscale8);
+        default:
+            return canvas;
+    }
+}
+
+}  // namespace
+
+uint8_t* DisplayManager::TakeLcdSnapshot(const uint8_t* lcd, bool blank) {
+    // One buffer for every draw and capture; all of them run on the UI thread.
+    static std::array<uint8_t, kLcdImageBytes> snapshot{};
+    if (lcd != nullptr) std::memcpy(snapshot.data(), lcd, snapshot.size());
+    if (blank) std::memset(snapshot.data() + kLcdFirstDotRowByte, 0, snapshot.size() - kLcdFirstDotRowByte);
+    return snapshot.data();
+}
+
+void DisplayManager::StretchStripSegment(int bitmapId, int xSrc, int wSrc) {
+    const QImage strip = LoadBitmapResource(bitmapId);
+    if (strip.isNull()) return;
+    stripHeight = strip.height();
+    if (targetDc == nullptr) {
+        // Nothing paints outside a paint event: ask the window for one instead.
+        if (window != nullptr) window->update();
+        return;
+    }
+    const double sx = compact ? xScale / 3 : xScale * 2 / 3;
+    const double sy = compact ? yScale / 3 : yScale * 2 / 3;
+    const int ox = GetLcdOrigin(true);
+    const int oy = GetLcdOrigin(false);
+    const QRect target(ox + TruncToInt(xSrc * sx), oy, TruncToInt(sx * wSrc), TruncToInt(stripHeight * sy));
+    if (target.width() <= 0 || target.height() <= 0 || wSrc <= 0) return;
+    const QImage part = strip.copy(xSrc, 0, wSrc, stripHeight);
+    targetDc->drawImage(target.topLeft(), HalftoneStretch(part, target.width(), target.height()));
+}
+
+void DisplayManager::DrawLcd(QPainter* dc, const uint8_t* lcd, bool blank) {
+    if (dc == nullptr || lcd == nullptr) return;
+    targetDc = dc;
+    DrawIndicatorStrip(lcd, false);
+    targetDc = nullptr;
+
+    const QImage loaded = LoadBitmapResource(kBmpLcdBackground);
+    QImage mono = LoadBitmapResource(kBmpLcdMono);
+    if (loaded.isNull() || mono.isNull()) return;
+    QImage colour = CanvasForDepth(loaded, screenDepth);
+
+    const uint8_t* snapshot = TakeLcdSnapshot(lcd, blank);
+    const bool colourUsed =
+        ComposeLcdPixels(screenDepth, colour.bits(), snapshot + kLcdFirstDotRowByte, mono.bits());
+
+    const double m = compact ? 1.0 : 2.0;
+    const int destW = TruncToInt(kLcdDotColumns * xScale * m);
+    const int destH = TruncToInt(kLcdDotRows * yScale * m);
+    const QPoint origin(GetDotMatrixOrigin(true, false), GetDotMatrixOrigin(false, false));
+    if (colourUsed) {
+        if (colour.depth() == 32) {
+            // Inverting a lit dot also inverted the unused fourth byte; Qt reads it as opacity.
+            for (int y = 0; y < colour.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(colour.scanLine(y));
+                for (int x = 0; x < colour.width(); ++x) line[x] |= 0xFF000000u;
+            }
+        }
+        const double resampleBelow = compact ? 2.0 : 1.0;
+        if (screenDepth == 32 && xScale < resampleBelow) {
+            DrawLcdResampled(&colour, dc, origin.x(), origin.y(), xScale * m);
+        } else if (destW > 0 && destH > 0) {
+            dc->drawImage(origin, HalftoneStretch(colour, destW, destH));
+        }
+    } else if (destW > 0 && destH > 0) {
+        dc->drawImage(origin, mono.scaled(destW, destH, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+}
+
+void DisplayManager::BlitStripSegment(int x, int bitmapId, int w) {
+    const QImage strip = LoadBitmapResource(bitmapId);
+    if (strip.isNull() || captureMemDc == nullptr) return;
+    captureMemDc->drawImage(QPoint(x + captureZoom, captureZoom), strip, QRect(x, 0, w, strip.height()));
+}
+
+void DisplayManager::DrawCaptureDots(const uint8_t* snapshot) {
+    QImage mono = LoadBitmapResource(kBmpLcdMono);
+    if (mono.isNull() || snapshot == nullptr || captureMemDc == nullptr) return;
+    ComposeLcdPixels(1, nullptr, snapshot + kLcdFirstDotRowByte, mono.bits());
+    const QPoint origin(GetDotMatrixOrigin(true, true), GetDotMatrixOrigin(false, true));
+    captureMemDc->drawImage(origin, mono.scaled(kLcdDotColumns * captureZoom, kLcdDotRows * captureZoom,
+                                                Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
