@@ -12,7 +12,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: u8asm [-I dir]... -o image.hex [-l listing.lst] [-m symbols.map] [-b image.bin]\n"
-                 "             [--checksum-at address] source.asm\n";
+                 "             [--checksum-at address] [--depfile file.d] source.asm\n";
     return 2;
 }
 
@@ -29,7 +29,7 @@ bool WriteFile(const std::string& path, const std::string& data) {
 
 int main(int argc, char** argv) {
     u8asm::Options options;
-    std::string hexPath, listPath, mapPath, binPath, source;
+    std::string hexPath, listPath, mapPath, binPath, depPath, source;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&](std::string& into) {
@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
             if (!next(mapPath)) return Usage();
         } else if (arg == "-b") {
             if (!next(binPath)) return Usage();
+        } else if (arg == "--depfile") {
+            if (!next(depPath)) return Usage();
         } else if (arg == "--checksum-at") {
             if (!next(value)) return Usage();
             char* end = nullptr;
@@ -87,6 +89,19 @@ int main(int argc, char** argv) {
         for (const u8asm::Chunk& c : result.image.chunks) top = std::max(top, c.End());
         const std::vector<uint8_t> flat = result.image.Flat(top);
         ok &= WriteFile(binPath, std::string(flat.begin(), flat.end()));
+    }
+    if (!depPath.empty()) {
+        // Make-style dependencies of the first output, for the build system.
+        std::string deps = (hexPath.empty() ? (listPath.empty() ? (mapPath.empty() ? binPath : mapPath) : listPath)
+                                            : hexPath) + ":";
+        auto escaped = [](const std::string& path) {
+            std::string e;
+            for (char c : path) e += c == ' ' ? std::string("\\ ") : std::string(1, c);
+            return e;
+        };
+        deps += " " + escaped(source);
+        for (const std::string& f : result.includedFiles) deps += " " + escaped(f);
+        ok &= WriteFile(depPath, deps + "\n");
     }
     if (!ok) {
         std::cerr << "u8asm: cannot write the output files\n";

@@ -151,6 +151,7 @@ public:
     std::vector<Diagnostic> errors;
     std::vector<Chunk> chunks;
     std::string listing;
+    std::vector<std::string> includedFiles;
 
 private:
     void Error(const Location& loc, const std::string& message) {
@@ -450,6 +451,9 @@ private:
             std::string resolved;
             const std::string* text = cache_.Find(name, loc.file, resolved);
             if (!text) throw AsmError("cannot open include file '" + name + "'");
+            if (std::find(includedFiles.begin(), includedFiles.end(), resolved) == includedFiles.end()) {
+                includedFiles.push_back(resolved);
+            }
             if (options_.listing) AddListing(loc, raw);
             listedAtDepth_ = depth;
             ProcessSource(resolved, *text, depth + 1);
@@ -587,6 +591,7 @@ Result Assemble(std::string_view source, const Options& options) {
             result.errors = std::move(pass.errors);
             result.image.chunks = std::move(pass.chunks);
             result.listing = std::move(pass.listing);
+            result.includedFiles = std::move(pass.includedFiles);
             if (!settled) result.errors.push_back({options.fileName, 0, "addresses do not settle"});
             break;
         }

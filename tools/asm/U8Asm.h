@@ -66,6 +66,7 @@ struct Result {
     std::map<std::string, Symbol> symbols;
     std::vector<Diagnostic> errors;
     std::string listing;  // when Options::listing
+    std::vector<std::string> includedFiles;  // every file that include read, as found
 
     bool Ok() const { return errors.empty(); }
     std::string ErrorText() const;  // one diagnostic per line
