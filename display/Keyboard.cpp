@@ -129,24 +129,29 @@ bool Keyboard::GetPressedKey(KeyPair* out) const {
 
 void Keyboard::DrawFace(QPainter* dc, bool keysOnly) {
     if (dc == nullptr) return;
-    const QImage face = Face().LoadFaceBitmap();
-    faceWidth = face.width();
-    faceHeight = face.height();
-    if (!face.isNull()) {
+    // The face never changes while the program runs: it is loaded once, and each part is
+    // scaled again only when the size changes.
+    if (face_.isNull()) face_ = Face().LoadFaceBitmap();
+    faceWidth = face_.width();
+    faceHeight = face_.height();
+    if (!face_.isNull()) {
         const int k = Face().GetFaceKeysTop();
         const int s = TruncToInt(k * yScale);
-        auto stretch = [&](int srcY, int srcH, int dstY, int dstH) {
-            if (srcH <= 0 || dstH <= 0 || width <= 0) return;
-            const QImage part = face.copy(0, srcY, faceWidth, srcH);
-            dc->drawImage(QPoint(0, dstY),
-                          part.size() == QSize(width, dstH)
-                              ? part
-                              : part.scaled(width, dstH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        };
-        stretch(k, faceHeight - k, topOffset + s, height - s);
-        if (!keysOnly) stretch(0, k, topOffset, s);
+        DrawFacePart(dc, keysPart_, k, faceHeight - k, topOffset + s, height - s);
+        if (!keysOnly) DrawFacePart(dc, displayPart_, 0, k, topOffset, s);
     }
     PaintPressedKey(dc);
+}
+
+void Keyboard::DrawFacePart(QPainter* dc, QImage& cache, int srcY, int srcH, int dstY, int dstH) {
+    if (srcH <= 0 || dstH <= 0 || width <= 0) return;
+    if (cache.size() != QSize(width, dstH)) {
+        const QImage part = face_.copy(0, srcY, faceWidth, srcH);
+        cache = part.size() == QSize(width, dstH)
+                    ? part
+                    : part.scaled(width, dstH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    dc->drawImage(QPoint(0, dstY), cache);
 }
 
 void Keyboard::PaintPressedKey(QPainter* dc) const {

@@ -3,6 +3,7 @@
 // paint shows inverted with a frame around it.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -54,6 +55,11 @@ class Keyboard : public DisplayManager {
     };
     ScreenRect ScreenRectOf(const KeyInfo& key) const;
     void PaintPressedKey(QPainter* dc) const;
+    void DrawFacePart(QPainter* dc, QImage& cache, int srcY, int srcH, int dstY, int dstH);
+
+    QImage face_;         // the face picture, loaded on the first paint
+    QImage keysPart_;     // the keys part at the current size
+    QImage displayPart_;  // the display part at the current size
 };
 
 // Draws nx copies of the line (x1, y1)-(x2, y2) shifted right and ny copies shifted down, each

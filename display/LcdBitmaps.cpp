@@ -1,8 +1,12 @@
 #include "display/LcdBitmaps.h"
 
+#include <QHash>
 #include <QString>
+#include <mutex>
 
-QImage LoadBitmapResource(int id) {
+namespace {
+
+QImage Decode(int id) {
     QImage image(QStringLiteral(":/lcd/%1.png").arg(id));
     if (image.isNull()) return image;
     if (id == kBmpLcdMono) {
@@ -16,4 +20,18 @@ QImage LoadBitmapResource(int id) {
         return mono;
     }
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+QImage LoadBitmapResource(int id) {
+    // Decoding a PNG costs far more than the draw that needs it, and the resources never
+    // change: decode each once. The caller gets its own copy (QImage detaches on write).
+    static std::mutex lock;
+    static QHash<int, QImage> decoded;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = decoded.find(id);
+    if (it == decoded.end()) it = decoded.insert(id, Decode(id));
+    QImage copy = it.value();
+    return copy;
 }
