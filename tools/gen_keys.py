@@ -104,8 +104,6 @@ def c_string(text, wide=False):
             out.append(ch)
         else:
             out.append(f"\\u{ord(ch):04x}" if ord(ch) <= 0xFFFF else f"\\U{ord(ch):08x}")
-    # A hex-looking character right after a \u escape would not end it, but \u takes exactly
-    # four digits, so the literal is unambiguous as written.
     return ("L" if wide else "") + '"' + "".join(out) + '"'
 
 
