@@ -34,6 +34,33 @@ BcdWCnt     equ 0xD445      ; byte: alignment distance of BcdAdd
 
 BcdErrMath  equ 1           ; R0 after an overflow or a division by zero
 
+; One byte of an unrolled add or subtract with carry. Loads and stores leave C alone, so a
+; chain of these carries from byte to byte without saving it.
+    macro BcdAddcAt dst, src
+    l       r0, \dst
+    l       r1, \src
+    addc    r0, r1
+    daa     r0
+    st      r0, \dst
+    endm
+
+    macro BcdSubcAt dst, src
+    l       r0, \dst
+    l       r1, \src
+    subc    r0, r1
+    das     r0
+    st      r0, \dst
+    endm
+
+; One byte of an unrolled shift left by a digit: the byte at addr takes its low digit from the
+; high digit of the byte below.
+    macro BcdShlAt addr
+    l       r1, \addr
+    l       r0, \addr-1
+    sllc    r1, #4
+    st      r1, \addr
+    endm
+
 ; ---------------------------------------------------------------------------------------------
 ; Byte-string helpers on packed BCD, little-endian, n bytes (1..255). Leaf routines.
 ; ---------------------------------------------------------------------------------------------
@@ -607,9 +634,7 @@ BcdMul:
     and     r14, #0x0F
     beq     .high
 .low:
-    mov     r2, #lo(BcdWB)
-    mov     r3, #hi(BcdWB)
-    bl      BcdMulAddRow
+    bl      BcdMulAddA10
     add     r14, #-1
     bne     .low
 .high:
@@ -618,9 +643,7 @@ BcdMul:
     cmp     r14, #0
     beq     .next
 .highloop:
-    mov     r2, #lo(BcdWA)
-    mov     r3, #hi(BcdWA)
-    bl      BcdMulAddRow
+    bl      BcdMulAddA
     add     r14, #-1
     bne     .highloop
 .next:
@@ -645,24 +668,55 @@ BcdMul:
     pop     xr8
     pop     pc
 
-; BcdMulAddRow: adds the 8-byte row at ER2 into BcdWN at byte R12 (0..7) and carries upwards.
-; Clobbers R0-R7.
-BcdMulAddRow:
-    push    lr
-    mov     r0, #lo(BcdWN)
-    mov     r1, #hi(BcdWN)
+; BcdMulAddA: adds the 8-byte A (the multiplicand) at BcdWA into BcdWN at byte R12 (0..7) and carries
+; upwards. Clobbers R0-R7.
+BcdMulAddA:
     mov     r6, r12
     mov     r7, #0
-    add     er0, er6
-    mov     r4, #8
-    bl      BcdBufAdd
+    rc
+    BcdAddcAt BcdWN+0[er6], BcdWA+0
+    BcdAddcAt BcdWN+1[er6], BcdWA+1
+    BcdAddcAt BcdWN+2[er6], BcdWA+2
+    BcdAddcAt BcdWN+3[er6], BcdWA+3
+    BcdAddcAt BcdWN+4[er6], BcdWA+4
+    BcdAddcAt BcdWN+5[er6], BcdWA+5
+    BcdAddcAt BcdWN+6[er6], BcdWA+6
+    BcdAddcAt BcdWN+7[er6], BcdWA+7
     bge     .done
+    mov     r0, #lo(BcdWN+8)
+    mov     r1, #hi(BcdWN+8)
+    add     er0, er6
     mov     r4, #8
     sub     r4, r12
     mov     r5, #1
-    bl      BcdBufAddByte
+    b       BcdBufAddByte
 .done:
-    pop     pc
+    rt
+
+; BcdMulAddA10: adds the 8-byte A/10 at BcdWB into BcdWN at byte R12 (0..7) and carries
+; upwards. Clobbers R0-R7.
+BcdMulAddA10:
+    mov     r6, r12
+    mov     r7, #0
+    rc
+    BcdAddcAt BcdWN+0[er6], BcdWB+0
+    BcdAddcAt BcdWN+1[er6], BcdWB+1
+    BcdAddcAt BcdWN+2[er6], BcdWB+2
+    BcdAddcAt BcdWN+3[er6], BcdWB+3
+    BcdAddcAt BcdWN+4[er6], BcdWB+4
+    BcdAddcAt BcdWN+5[er6], BcdWB+5
+    BcdAddcAt BcdWN+6[er6], BcdWB+6
+    BcdAddcAt BcdWN+7[er6], BcdWB+7
+    bge     .done
+    mov     r0, #lo(BcdWN+8)
+    mov     r1, #hi(BcdWN+8)
+    add     er0, er6
+    mov     r4, #8
+    sub     r4, r12
+    mov     r5, #1
+    b       BcdBufAddByte
+.done:
+    rt
 
 ; ---------------------------------------------------------------------------------------------
 ; Division: dst = a / b by restoring long division, 17 quotient digits (the first may be 0),
@@ -685,7 +739,7 @@ BcdDiv:
     beq     .bnz
     mov     r0, #BcdErrMath
     sc
-    bal     .ret
+    b       .ret
 .bnz:
     mov     er0, er8
     bl      BcdIsZero
@@ -696,7 +750,7 @@ BcdDiv:
     bl      BcdBufZero
     mov     r0, #0
     rc
-    bal     .ret
+    b       .ret
 .anz:
     l       r0, 9[er8]
     l       r1, 9[er10]
@@ -732,22 +786,30 @@ BcdDiv:
 .digit:
     mov     r13, #0
 .try:
-    mov     r0, #lo(BcdWA)
-    mov     r1, #hi(BcdWA)
-    mov     r2, #lo(BcdWB)
-    mov     r3, #hi(BcdWB)
-    mov     r4, #9
-    bl      BcdBufSub
+    rc
+    BcdSubcAt BcdWA+0, BcdWB+0
+    BcdSubcAt BcdWA+1, BcdWB+1
+    BcdSubcAt BcdWA+2, BcdWB+2
+    BcdSubcAt BcdWA+3, BcdWB+3
+    BcdSubcAt BcdWA+4, BcdWB+4
+    BcdSubcAt BcdWA+5, BcdWB+5
+    BcdSubcAt BcdWA+6, BcdWB+6
+    BcdSubcAt BcdWA+7, BcdWB+7
+    BcdSubcAt BcdWA+8, BcdWB+8
     blt     .restore
     add     r13, #1
     bal     .try
 .restore:
-    mov     r0, #lo(BcdWA)
-    mov     r1, #hi(BcdWA)
-    mov     r2, #lo(BcdWB)
-    mov     r3, #hi(BcdWB)
-    mov     r4, #9
-    bl      BcdBufAdd
+    rc
+    BcdAddcAt BcdWA+0, BcdWB+0
+    BcdAddcAt BcdWA+1, BcdWB+1
+    BcdAddcAt BcdWA+2, BcdWB+2
+    BcdAddcAt BcdWA+3, BcdWB+3
+    BcdAddcAt BcdWA+4, BcdWB+4
+    BcdAddcAt BcdWA+5, BcdWB+5
+    BcdAddcAt BcdWA+6, BcdWB+6
+    BcdAddcAt BcdWA+7, BcdWB+7
+    BcdAddcAt BcdWA+8, BcdWB+8
     ; quotient digit i goes to byte 15 - i/2 of BcdWN, high nibble when i is even
     mov     r6, r12
     srl     r6, #1
@@ -763,13 +825,22 @@ BcdDiv:
     l       r2, [er0]
     or      r2, r13
     st      r2, [er0]
-    mov     r0, #lo(BcdWA)
-    mov     r1, #hi(BcdWA)
-    mov     r4, #9
-    bl      BcdBufShl
+    BcdShlAt BcdWA+8
+    BcdShlAt BcdWA+7
+    BcdShlAt BcdWA+6
+    BcdShlAt BcdWA+5
+    BcdShlAt BcdWA+4
+    BcdShlAt BcdWA+3
+    BcdShlAt BcdWA+2
+    BcdShlAt BcdWA+1
+    l       r0, BcdWA
+    sll     r0, #4
+    st      r0, BcdWA
     add     r12, #1
     cmp     r12, #17
-    bne     .digit
+    beq     .divided
+    b       .digit
+.divided:
     mov     r0, #lo(BcdWN)
     mov     r1, #hi(BcdWN)
     l       er2, BcdWExp
