@@ -14,8 +14,9 @@ import sys
 GLYPH_W, GLYPH_H = 5, 7
 CELL_W, CELL_H = 6, 8
 COLUMNS, ROWS = 32, 7
-# Dot row (0..62) of the top of each text row.
-ROW_Y = [8 * r for r in range(ROWS)]
+# Dot row (0..62) of the top of each text row: six rows from the top, the result row at the
+# bottom edge.
+ROW_Y = [0, 8, 16, 24, 32, 40, 55]
 
 
 def fail(path, lineno, msg):
@@ -40,10 +41,10 @@ def parse(path):
         for w in words[1:]:
             code_s, _, glyph_text = w.partition("=")
             code = int(code_s, 0)
-            if not 0x20 <= code <= 0xFF:
+            if not 0x01 <= code <= 0xFF:
                 fail(path, lineno, f"code {code_s} out of range")
             if not glyph_text:
-                if code >= 0x80:
+                if not 0x20 <= code < 0x80:
                     fail(path, lineno, f"code {code_s} needs its text (0xNN=TEXT)")
                 glyph_text = chr(code)
             if code in glyphs:
@@ -91,6 +92,10 @@ def write_asm(glyphs, path):
         f.write(f"FONT_LAST equ {last:#04x}\n")
         f.write(f"FONT_CELL_W equ {CELL_W}\n")
         f.write(f"FONT_CELL_H equ {CELL_H}\n")
+        f.write(f"FONT_ROWS equ {ROWS}\n")
+        f.write(f"FONT_COLUMNS equ {COLUMNS}\n")
+        f.write("; Dot row of the top of each text row.\n")
+        f.write("TextRowY:\n    db " + ", ".join(map(str, ROW_Y)) + "\n")
         f.write("FontGlyphs:\n")
         for code in range(first, last + 1):
             glyph_text, bits = glyphs.get(code, glyphs[0x3F])

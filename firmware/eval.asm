@@ -1,0 +1,426 @@
+; '=': evaluates the input line with the BCD arithmetic. Recursive descent over the tokens:
+;   expr    := term { ('+' | '-') term }
+;   term    := unary { (x | divide) unary }
+;   unary   := ('-' | negative sign) unary | '+' unary | postfix
+;   postfix := primary { square | reciprocal }
+;   primary := number | '(' expr [')'] | Ans | pi | e | variable
+; Every routine takes ER0 = where its value goes (10 bytes) and returns C = 0, or C = 1 with
+; EvalError set. Each binary operation asks the host for the break key first, so a long
+; input can be stopped.
+
+EVAL_MATH       equ 1               ; overflow, division by zero
+EVAL_SYNTAX     equ 2               ; a token that cannot stand where it is
+EVAL_BREAK      equ 3               ; the break key stopped the calculation
+
+; Returns R0 = the token at EvalPos, or 0 (Z set) at the end of the line.
+EvalPeek:
+        L       R0, EvalPos
+        L       R1, InputLen
+        CMP     R0, R1
+        BGE     .end
+        MOV     R2, R0
+        MOV     R3, #0
+        L       R0, InputBuf[ER2]
+        RT
+.end:
+        MOV     R0, #0
+        RT
+
+; Moves EvalPos to the next token.
+EvalSkip:
+        L       R0, EvalPos
+        ADD     R0, #1
+        ST      R0, EvalPos
+        RT
+
+; Fails with error R0: records it, C = 1.
+EvalFail:
+        ST      R0, EvalError
+        SC
+        RT
+
+; Asks the host for the break key; C = 1 with EVAL_BREAK when it was pressed.
+EvalCheckBreak:
+        PUSH    LR
+        BL      RequestCheckBreak
+        BEQ     .go
+        MOV     R0, #EVAL_BREAK
+        BL      EvalFail
+        POP     PC
+.go:
+        RC
+        POP     PC
+
+; ER0 = dst. expr := term { ('+' | '-') term }
+EvalExpr:
+        PUSH    LR
+        PUSH    XR8
+        ADD     SP, #-NUM_SIZE
+        MOV     ER8, ER0
+        BL      EvalTerm
+        BLT     .fail
+.loop:
+        BL      EvalPeek
+        CMP     R0, #'+'
+        BEQ     .operator
+        CMP     R0, #'-'
+        BEQ     .operator
+        RC
+        BAL     .fail
+.operator:
+        MOV     R10, R0
+        BL      EvalSkip
+        BL      EvalCheckBreak
+        BLT     .fail
+        MOV     ER0, SP
+        BL      EvalTerm
+        BLT     .fail
+        MOV     ER4, SP
+        PUSH    ER4
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        CMP     R10, #'+'
+        BNE     .subtract
+        BL      BcdAdd
+        BAL     .done
+.subtract:
+        BL      BcdSub
+.done:
+        ADD     SP, #2
+        BGE     .loop
+        MOV     R0, #EVAL_MATH
+        BL      EvalFail
+.fail:
+        ADD     SP, #NUM_SIZE
+        POP     XR8
+        POP     PC
+
+; ER0 = dst. term := unary { (x | divide) unary }
+EvalTerm:
+        PUSH    LR
+        PUSH    XR8
+        ADD     SP, #-NUM_SIZE
+        MOV     ER8, ER0
+        BL      EvalUnary
+        BLT     .fail
+.loop:
+        BL      EvalPeek
+        CMP     R0, #T_MUL
+        BEQ     .operator
+        CMP     R0, #T_DIV
+        BEQ     .operator
+        RC
+        BAL     .fail
+.operator:
+        MOV     R10, R0
+        BL      EvalSkip
+        BL      EvalCheckBreak
+        BLT     .fail
+        MOV     ER0, SP
+        BL      EvalUnary
+        BLT     .fail
+        MOV     ER4, SP
+        PUSH    ER4
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        CMP     R10, #T_MUL
+        BNE     .divide
+        BL      BcdMul
+        BAL     .done
+.divide:
+        BL      BcdDiv
+.done:
+        ADD     SP, #2
+        BGE     .loop
+        MOV     R0, #EVAL_MATH
+        BL      EvalFail
+.fail:
+        ADD     SP, #NUM_SIZE
+        POP     XR8
+        POP     PC
+
+; ER0 = dst. unary := ('-' | negative sign) unary | '+' unary | postfix
+EvalUnary:
+        PUSH    LR
+        PUSH    ER8
+        MOV     ER8, ER0
+        BL      EvalPeek
+        CMP     R0, #'+'
+        BEQ     .plus
+        CMP     R0, #'-'
+        BEQ     .minus
+        CMP     R0, #T_NEG
+        BEQ     .minus
+        MOV     ER0, ER8
+        BL      EvalPostfix
+        BAL     .done
+.plus:
+        BL      EvalSkip
+        MOV     ER0, ER8
+        BL      EvalUnary
+        BAL     .done
+.minus:
+        BL      EvalSkip
+        MOV     ER0, ER8
+        BL      EvalUnary
+        BLT     .done
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      BcdNegate
+        RC
+.done:
+        POP     ER8
+        POP     PC
+
+; ER0 = dst. postfix := primary { square | reciprocal }
+EvalPostfix:
+        PUSH    LR
+        PUSH    XR8
+        ADD     SP, #-NUM_SIZE
+        MOV     ER8, ER0
+        BL      EvalPrimary
+        BLT     .fail
+.loop:
+        BL      EvalPeek
+        CMP     R0, #T_SQR
+        BEQ     .square
+        CMP     R0, #T_INV
+        BEQ     .reciprocal
+        RC
+        BAL     .fail
+.square:
+        BL      EvalSkip
+        PUSH    ER8
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      BcdMul
+        ADD     SP, #2
+        BGE     .loop
+        BAL     .math
+.reciprocal:
+        BL      EvalSkip
+        MOV     ER0, SP
+        MOV     ER2, #1
+        BL      BcdFromInt
+        PUSH    ER8
+        MOV     ER0, ER8
+        MOV     ER2, SP
+        ADD     ER2, #2
+        BL      BcdDiv
+        ADD     SP, #2
+        BGE     .loop
+.math:
+        MOV     R0, #EVAL_MATH
+        BL      EvalFail
+.fail:
+        ADD     SP, #NUM_SIZE
+        POP     XR8
+        POP     PC
+
+; ER0 = dst. primary := number | '(' expr [')'] | Ans | pi | e | variable
+EvalPrimary:
+        PUSH    LR
+        PUSH    XR8
+        MOV     ER8, ER0
+        BL      EvalPeek
+        CMP     R0, #'('
+        BEQ     .paren
+        CMP     R0, #T_ANS
+        BEQ     .ans
+        CMP     R0, #T_PI
+        BEQ     .pi
+        CMP     R0, #T_EULER
+        BEQ     .euler
+        CMP     R0, #'.'
+        BEQ     .number
+        CMP     R0, #T_EXP
+        BEQ     .number
+        MOV     R1, R0
+        ADD     R1, #-'0'
+        CMP     R1, #10
+        BLT     .number
+        ; variables
+        MOV     R2, #lo(VariableLetters)
+        MOV     R3, #hi(VariableLetters)
+        MOV     R10, #0
+.variable:
+        L       R1, [ER2]
+        BEQ     .syntax
+        CMP     R1, R0
+        BEQ     .isvariable
+        ADD     ER2, #1
+        ADD     R10, #1
+        BAL     .variable
+.isvariable:
+        BL      EvalSkip
+        MOV     R0, R10
+        MOV     R1, #NUM_SIZE
+        MUL     ER0, R1
+        MOV     R2, #lo(Variables)
+        MOV     R3, #hi(Variables)
+        ADD     ER2, ER0
+        BAL     .copy
+.ans:
+        BL      EvalSkip
+        MOV     R2, #lo(VarAns)
+        MOV     R3, #hi(VarAns)
+        BAL     .copy
+.pi:
+        BL      EvalSkip
+        MOV     R2, #lo(ConstPi)
+        MOV     R3, #hi(ConstPi)
+        BAL     .copy
+.euler:
+        BL      EvalSkip
+        MOV     R2, #lo(ConstE)
+        MOV     R3, #hi(ConstE)
+.copy:
+        MOV     ER0, ER8
+        BL      BcdCopy
+        RC
+        BAL     .done
+.paren:
+        BL      EvalSkip
+        MOV     ER0, ER8
+        BL      EvalExpr
+        BLT     .done
+        BL      EvalPeek
+        CMP     R0, #')'
+        BNE     .closed
+        BL      EvalSkip
+.closed:
+        RC
+        BAL     .done
+.number:
+        BL      EvalNumberText
+        MOV     ER0, ER8
+        MOV     R2, #lo(ScratchText)
+        MOV     R3, #hi(ScratchText)
+        BL      BcdParse
+        BGE     .done
+        MOV     R0, R2
+        BL      EvalFail
+        BAL     .done
+.syntax:
+        MOV     R0, #EVAL_SYNTAX
+        BL      EvalFail
+.done:
+        POP     XR8
+        POP     PC
+
+; Copies the number at EvalPos to ScratchText as text for BcdParse: digits and '.', then
+; after the exponent marker an optional sign and digits. Moves EvalPos past it.
+EvalNumberText:
+        PUSH    LR
+        PUSH    ER8
+        MOV     R8, #lo(ScratchText)
+        MOV     R9, #hi(ScratchText)
+.mantissa:
+        BL      EvalPeek
+        CMP     R0, #'.'
+        BEQ     .take
+        MOV     R1, R0
+        ADD     R1, #-'0'
+        CMP     R1, #10
+        BGE     .exponent
+.take:
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        BL      EvalSkip
+        BAL     .mantissa
+.exponent:
+        CMP     R0, #T_EXP
+        BNE     .end
+        MOV     R0, #CH_EXP
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        BL      EvalSkip
+        BL      EvalPeek
+        CMP     R0, #T_NEG
+        BEQ     .sign
+        CMP     R0, #'-'
+        BNE     .digits
+.sign:
+        MOV     R0, #'-'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        BL      EvalSkip
+.digits:
+        BL      EvalPeek
+        MOV     R1, R0
+        ADD     R1, #-'0'
+        CMP     R1, #10
+        BGE     .end
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        BL      EvalSkip
+        BAL     .digits
+.end:
+        MOV     R0, #0
+        ST      R0, [ER8]
+        POP     ER8
+        POP     PC
+
+; '=': evaluates the input line. A result becomes Ans and is shown in the bottom row in the
+; display mode of the settings; an error shows its message and puts the cursor where the
+; evaluation stopped; a break abandons the calculation quietly.
+CommandEquals:
+        PUSH    LR
+        L       R0, InputLen
+        BEQ     .done
+        MOV     R0, #0
+        ST      R0, EvalPos
+        ST      R0, EvalError
+        MOV     R0, #lo(EvalAcc)
+        MOV     R1, #hi(EvalAcc)
+        BL      EvalExpr
+        BLT     .error
+        BL      EvalPeek
+        BEQ     .result
+        MOV     R0, #EVAL_SYNTAX
+        ST      R0, EvalError
+        BAL     .error
+.result:
+        MOV     R0, #lo(VarAns)
+        MOV     R1, #hi(VarAns)
+        MOV     R2, #lo(EvalAcc)
+        MOV     R3, #hi(EvalAcc)
+        BL      BcdCopy
+        MOV     R0, #lo(ResultText)
+        MOV     R1, #hi(ResultText)
+        MOV     R2, #lo(EvalAcc)
+        MOV     R3, #hi(EvalAcc)
+        L       R4, SetDisplayMode
+        L       R5, SetDisplayDigits
+        CMP     R4, #DISP_NORM
+        BNE     .format
+        MOV     R5, #1
+.format:
+        BL      BcdFormat
+        MOV     R0, #1
+        ST      R0, ResultShown
+        BAL     .done
+.error:
+        L       R0, EvalError
+        CMP     R0, #EVAL_BREAK
+        BEQ     .done
+        L       R1, EvalPos
+        L       R2, InputLen
+        CMP     R1, R2
+        BLT     .cursor
+        MOV     R1, R2
+.cursor:
+        ST      R1, InputCursor
+        BL      RenderScreen
+        MOV     R2, #lo(MsgSyntaxError)
+        MOV     R3, #hi(MsgSyntaxError)
+        L       R0, EvalError
+        CMP     R0, #EVAL_MATH
+        BNE     .show
+        MOV     R2, #lo(MsgMathError)
+        MOV     R3, #hi(MsgMathError)
+.show:
+        MOV     ER0, ER2
+        BL      ShowMessage
+.done:
+        POP     PC

@@ -1,0 +1,512 @@
+; Keys: KeyDispatchLoop turns key pairs from the host into commands (handling the reserved
+; pairs, SHIFT and ALPHA, refused keys and the Notify before CMD_MODE); CommandLoop carries
+; the commands out on the input line.
+
+; Returns R0 = key number (row * 8 + column, from the lowest set bit of each code byte) of the
+; pair R0 = code1, R1 = code2, or 0xFF when a byte has no bit set.
+KeyNumber:
+        MOV     R2, #0
+.column:
+        SRL     R0, #1
+        BLT     .row0
+        ADD     R2, #1
+        CMP     R2, #8
+        BLT     .column
+        BAL     .none
+.row0:
+        MOV     R3, #0
+.row:
+        SRL     R1, #1
+        BLT     .found
+        ADD     R3, #1
+        CMP     R3, #8
+        BLT     .row
+        BAL     .none
+.found:
+        SLL     R3, #3
+        ADD     R3, R2
+        MOV     R0, R3
+        RT
+.none:
+        MOV     R0, #0xFF
+        RT
+
+; Returns R0 = the command of key number R0 under SHIFT/ALPHA state R1 (KeyMap), or
+; CMD_REFUSED for a key without one.
+KeyCommand:
+        MOV     R2, #lo(KeyMap)
+        MOV     R3, #hi(KeyMap)
+.entry:
+        L       R4, [ER2]
+        CMP     R4, #0xFF
+        BEQ     .refused
+        CMP     R4, R0
+        BEQ     .found
+        ADD     ER2, #4
+        BAL     .entry
+.found:
+        ADD     R1, #1
+        MOV     R0, R1
+        MOV     R1, #0
+        ADD     ER2, ER0
+        L       R0, [ER2]
+        RT
+.refused:
+        MOV     R0, #CMD_REFUSED
+        RT
+
+; Waits for keys until one maps to a command that the caller carries out; returns it in R0.
+; Handles here: the host's reserved pairs (export areas, software reset), SHIFT and ALPHA,
+; refused keys (the busy indicator flashes), and the Notify request before CMD_MODE.
+KeyDispatchLoop:
+        PUSH    LR
+        PUSH    XR8
+        PUSH    ER14
+        ADD     SP, #-HAT_SIZE
+        MOV     ER14, SP
+        MOV     ER0, ER14
+        BL      BuildHostAreaTable
+.next:
+        ; a break during a calculation left its key pair to be taken as the next key
+        L       R8, PendingKey
+        L       R9, PendingKey + 1
+        MOV     R0, R8
+        OR      R0, R9
+        BEQ     .wait
+        MOV     R0, #0
+        ST      R0, PendingKey
+        ST      R0, PendingKey + 1
+        BAL     .ordinary
+.wait:
+        MOV     R0, #lo(KeyPair)
+        MOV     R1, #hi(KeyPair)
+        BL      WaitForKey
+        L       R8, KeyPair
+        L       R9, KeyPair + 1
+        CMP     R9, #0x80
+        BNE     .ordinary
+        CMP     R8, #0x80
+        BEQ     .exportall
+        CMP     R8, #0x40
+        BEQ     .exportall
+        CMP     R8, #0x20
+        BEQ     .exportstatus
+        CMP     R8, #0x10
+        BEQ     .reset
+.ordinary:
+        MOV     ER0, ER14
+        BL      ExportClearText
+        MOV     ER0, ER14
+        BL      ExportStatus
+        MOV     R0, R8
+        MOV     R1, R9
+        BL      KeyNumber
+        CMP     R0, #0xFF
+        BEQ     .next
+        L       R1, ModState
+        BL      KeyCommand
+        CMP     R0, #CMD_SHIFT
+        BNE     .notshift
+        MOV     R1, #MOD_SHIFT
+        BAL     .toggle
+.notshift:
+        CMP     R0, #CMD_ALPHA
+        BNE     .notalpha
+        MOV     R1, #MOD_ALPHA
+.toggle:
+        ; the same modifier again cancels it; the other one replaces it
+        L       R2, ModState
+        CMP     R2, R1
+        BNE     .setmod
+        MOV     R1, #MOD_NONE
+.setmod:
+        ST      R1, ModState
+        BAL     .next
+.notalpha:
+        MOV     R1, #MOD_NONE
+        ST      R1, ModState
+        CMP     R0, #CMD_REFUSED
+        BNE     .accepted
+        BL      FlashIndicator
+        BAL     .next
+.accepted:
+        CMP     R0, #CMD_MODE
+        BNE     .return
+        MOV     R8, R0
+        L       ER2, HAT_REQUEST[FP]
+        L       R4, HAT_REQUEST_SEG[FP]
+        MOV     R0, #REQ_NOTIFY
+        ST      R0, R4:[ER2]
+        MOV     ER0, #WAIT_NOTIFY
+        BL      EnterStandbyWait
+        MOV     R0, R8
+.return:
+        ADD     SP, #HAT_SIZE
+        POP     ER14
+        POP     XR8
+        POP     PC
+.exportall:
+        MOV     ER0, ER14
+        BL      ExportDisplay
+        MOV     ER0, ER14
+        BL      ExportRecord
+        MOV     ER0, ER14
+        BL      ExportStatus
+        BAL     .next
+.exportstatus:
+        MOV     ER0, ER14
+        BL      ExportStatus
+        BAL     .next
+.reset:
+        MOV     ER0, ER14
+        BL      ExportClearText
+        MOV     ER0, ER14
+        BL      ExportStatus
+        BL      SoftwareReset
+
+; The calculator's main loop: one command after the other, then the screen drawn again.
+CommandLoop:
+        BL      KeyDispatchLoop
+        CMP     R0, #TOKEN_FIRST
+        BLT     .command
+        BL      InsertToken
+        BAL     .done
+.command:
+        ; R0 = CMD_DEL .. CMD_SETUP: jump through CommandHandlers
+        ADD     R0, #-CMD_DEL
+        CMP     R0, #CMD_SETUP - CMD_DEL + 1
+        BGE     CommandLoop
+        MOV     R1, #0
+        ADD     ER0, ER0
+        MOV     ER2, ER0
+        L       ER0, CommandHandlers[ER2]
+        BL      ER0
+.done:
+        BL      RenderScreen
+        BAL     CommandLoop
+
+; Leaves the shown result and makes the input line editable again, cursor at its end.
+LeaveResult:
+        L       R0, ResultShown
+        BEQ     .done
+        MOV     R0, #0
+        ST      R0, ResultShown
+        L       R0, InputLen
+        ST      R0, InputCursor
+.done:
+        RT
+
+; Inserts token R0 at the cursor. After a result, a new calculation starts: from Ans when the
+; token needs a left operand, else from an empty line. A full line refuses the token.
+InsertToken:
+        PUSH    LR
+        PUSH    ER8
+        MOV     R8, R0
+        L       R0, ResultShown
+        BEQ     .insert
+        MOV     R0, #0
+        ST      R0, ResultShown
+        ST      R0, InputLen
+        ST      R0, InputCursor
+        MOV     R0, R8
+        BL      TokenTakesLeftOperand
+        BEQ     .insert
+        MOV     R0, #T_ANS
+        ST      R0, InputBuf
+        MOV     R0, #1
+        ST      R0, InputLen
+        ST      R0, InputCursor
+.insert:
+        L       R0, InputLen
+        CMP     R0, #INPUT_MAX
+        BLT     .room
+        BL      FlashIndicator
+        BAL     .done
+.room:
+        ; move tokens cursor..len-1 one place up, from the end
+        L       R1, InputCursor
+        MOV     R2, R0
+        MOV     R3, #0
+.shift:
+        CMP     R2, R1
+        BLE     .store
+        ADD     R2, #-1
+        L       R4, InputBuf[ER2]
+        ST      R4, InputBuf1[ER2]
+        BAL     .shift
+.store:
+        ; R2 = cursor here
+        ST      R8, InputBuf[ER2]
+        ADD     R0, #1
+        ST      R0, InputLen
+        ADD     R1, #1
+        ST      R1, InputCursor
+.done:
+        POP     ER8
+        POP     PC
+
+; Z clear (BNE) when token R0 continues the value before it (an operator or a postfix
+; function); such a token typed after a result applies to Ans.
+TokenTakesLeftOperand:
+        MOV     R2, #lo(LeftOperandTokens)
+        MOV     R3, #hi(LeftOperandTokens)
+.next:
+        L       R1, [ER2]
+        BEQ     .no
+        ADD     ER2, #1
+        CMP     R1, R0
+        BNE     .next
+        MOV     R0, #1
+        RT
+.no:
+        MOV     R0, #0
+        RT
+
+; DEL: removes the token before the cursor (the first token when the cursor is at the start);
+; an empty line refuses it. After a result it only returns to editing.
+CommandDelete:
+        PUSH    LR
+        L       R0, ResultShown
+        BEQ     .edit
+        BL      LeaveResult
+        POP     PC
+.edit:
+        L       R0, InputLen
+        BNE     .nonempty
+        BL      FlashIndicator
+        POP     PC
+.nonempty:
+        L       R1, InputCursor
+        CMP     R1, #0
+        BEQ     .atstart
+        ADD     R1, #-1
+        ST      R1, InputCursor
+.atstart:
+        ; move tokens R1+1..len-1 one place down
+        MOV     R2, R1
+        MOV     R3, #0
+        ADD     R0, #-1
+        ST      R0, InputLen
+.move:
+        CMP     R2, R0
+        BGE     .done
+        L       R4, InputBuf1[ER2]
+        ST      R4, InputBuf[ER2]
+        ADD     R2, #1
+        BAL     .move
+.done:
+        POP     PC
+
+; AC: empties the input line and leaves any result.
+CommandClear:
+        MOV     R0, #0
+        ST      R0, InputLen
+        ST      R0, InputCursor
+        ST      R0, ResultShown
+        MOV     ER0, #0
+        ST      ER0, InputScroll
+        RT
+
+; Cursor left, wrapping from the start to the end; after a result, editing at the end.
+CommandLeft:
+        L       R0, ResultShown
+        BEQ     .edit
+        B       LeaveResult
+.edit:
+        L       R0, InputCursor
+        BEQ     .wrap
+        ADD     R0, #-1
+        ST      R0, InputCursor
+        RT
+.wrap:
+        L       R0, InputLen
+        ST      R0, InputCursor
+        RT
+
+; Cursor right, wrapping from the end to the start; after a result, editing at the start.
+CommandRight:
+        L       R0, ResultShown
+        BEQ     .edit
+        MOV     R0, #0
+        ST      R0, ResultShown
+        ST      R0, InputCursor
+        RT
+.edit:
+        L       R0, InputCursor
+        L       R1, InputLen
+        CMP     R0, R1
+        BGE     .wrap
+        ADD     R0, #1
+        ST      R0, InputCursor
+        RT
+.wrap:
+        MOV     R0, #0
+        ST      R0, InputCursor
+        RT
+
+; MODE: the next angle unit (Deg, Rad, Gra).
+CommandMode:
+        L       R0, SetAngleUnit
+        ADD     R0, #1
+        CMP     R0, #ANGLE_GRA + 1
+        BLT     .set
+        MOV     R0, #ANGLE_DEG
+.set:
+        ST      R0, SetAngleUnit
+        RT
+
+; SHIFT MODE: the next display mode: Norm, Fix (2 decimals), Sci (10 digits).
+CommandSetup:
+        L       R0, SetDisplayMode
+        ADD     R0, #1
+        CMP     R0, #DISP_SCI + 1
+        BLT     .set
+        MOV     R0, #DISP_NORM
+.set:
+        ST      R0, SetDisplayMode
+        MOV     R1, #0
+        CMP     R0, #DISP_FIX
+        BNE     .notfix
+        MOV     R1, #2
+.notfix:
+        CMP     R0, #DISP_SCI
+        BNE     .notsci
+        MOV     R1, #10
+.notsci:
+        ST      R1, SetDisplayDigits
+        RT
+
+; Draws the whole screen into frame buffer 0: the input line and, when there is one, the
+; result in the bottom row.
+RenderScreen:
+        PUSH    LR
+        BL      ClearDrawBuf
+        BL      RenderInputLine
+        L       R0, ResultShown
+        BEQ     .done
+        MOV     R0, #lo(ResultText)
+        MOV     R1, #hi(ResultText)
+        MOV     R2, #RESULT_ROW
+        BL      DrawStringRight
+.done:
+        POP     PC
+
+; Returns ER0 = the text (NUL-terminated, font codes) of token R0.
+TokenText:
+        CMP     R0, #0x80
+        BGE     .long
+        CMP     R0, #0x20
+        BLT     .unknown
+        ADD     R0, #-0x20
+        MOV     R1, #0
+        ADD     ER0, ER0
+        MOV     R2, #lo(AsciiTexts)
+        MOV     R3, #hi(AsciiTexts)
+        ADD     ER0, ER2
+        RT
+.long:
+        CMP     R0, #T_LAST + 1
+        BGE     .unknown
+        ADD     R0, #-0x80
+        MOV     R1, #0
+        ADD     ER0, ER0
+        MOV     ER2, ER0
+        L       ER0, TokenTexts[ER2]
+        RT
+.unknown:
+        MOV     R0, #lo(TextUnknownToken)
+        MOV     R1, #hi(TextUnknownToken)
+        RT
+
+; Returns ER0 = the number of characters of the first R0 tokens of the input line.
+InputCharCount:
+        PUSH    LR
+        PUSH    XR8
+        MOV     R8, R0
+        MOV     R9, #0
+        MOV     ER10, #0
+.next:
+        CMP     R9, R8
+        BGE     .done
+        MOV     R2, R9
+        MOV     R3, #0
+        L       R0, InputBuf[ER2]
+        BL      TokenText
+        BL      StrLen
+        MOV     R1, #0
+        ADD     ER10, ER0
+        ADD     R9, #1
+        BAL     .next
+.done:
+        MOV     ER0, ER10
+        POP     XR8
+        POP     PC
+
+; Lays out and draws the input line in text row 0: keeps the cursor's character in view
+; (InputScroll), records LineChars and CursorChar for the arrows and the cursor.
+RenderInputLine:
+        PUSH    LR
+        PUSH    XR8
+        PUSH    ER12
+        L       R0, InputCursor
+        BL      InputCharCount
+        ST      ER0, CursorChar
+        MOV     ER8, ER0
+        L       R0, InputLen
+        BL      InputCharCount
+        ST      ER0, LineChars
+        ; scroll so that scroll <= cursor <= scroll + 31
+        L       ER0, InputScroll
+        CMP     ER8, ER0
+        BGE     .notleft
+        MOV     ER0, ER8
+.notleft:
+        MOV     ER2, ER8
+        SUB     R2, R0
+        SUBC    R3, R1
+        MOV     ER4, #FONT_COLUMNS - 1
+        CMP     ER2, ER4
+        BLE     .inview
+        MOV     ER0, ER8
+        ADD     ER0, #-(FONT_COLUMNS - 1)
+.inview:
+        ST      ER0, InputScroll
+        MOV     R0, #INPUT_ROW
+        BL      ClearTextRow
+        ; draw the characters scroll .. scroll + 31
+        MOV     ER10, #0                ; character index
+        MOV     R12, #0                 ; token index
+.token:
+        L       R0, InputLen
+        CMP     R12, R0
+        BGE     .done
+        MOV     R2, R12
+        MOV     R3, #0
+        L       R0, InputBuf[ER2]
+        BL      TokenText
+        MOV     ER8, ER0
+.char:
+        L       R0, [ER8]
+        BEQ     .nexttoken
+        L       ER2, InputScroll
+        MOV     ER4, ER10
+        SUB     R4, R2
+        SUBC    R5, R3
+        BLT     .skip
+        MOV     ER6, #FONT_COLUMNS
+        CMP     ER4, ER6
+        BGE     .skip
+        MOV     R1, R4
+        MOV     R2, #INPUT_ROW
+        BL      DrawChar
+.skip:
+        ADD     ER8, #1
+        ADD     ER10, #1
+        BAL     .char
+.nexttoken:
+        ADD     R12, #1
+        BAL     .token
+.done:
+        POP     ER12
+        POP     XR8
+        POP     PC
