@@ -58,24 +58,24 @@ TEST(BcdArithmetic, AdditionAndSubtractionEdges) {
         {"0", "-2.5", "-2.5"},
         {"1", "-1", "0"},
         {"-1", "1", "0"},
-        {"999999999999999", "1", "1e15"},                          // carry through all digits
-        {"9.99999999999999e99", "5e84", "error"},                  // rounds past the top
+        {"999999999999999", "1", "1e15"},          // carry through all digits
+        {"9.99999999999999e99", "5e84", "error"},  // rounds past the top
         {"9.99999999999999e99", "4e84", "9.99999999999999e99"},
         {"9.99999999999999e99", "9.99999999999999e99", "error"},
-        {"1", "5e-15", "1.00000000000001"},                        // half up at the 16th digit
+        {"1", "5e-15", "1.00000000000001"},  // half up at the 16th digit
         {"1", "4.9e-15", "1"},
-        {"1", "-5e-16", "1"},                                      // 0.9999999999999995 -> 1
+        {"1", "-5e-16", "1"},  // 0.9999999999999995 -> 1
         {"1", "-6e-16", "9.99999999999999e-1"},
         {"1", "-1e-16", "1"},
-        {"1", "-1e-30", "1"},                                      // far apart: the larger wins
-        {"1.00000000000001e-99", "-1e-99", "0"},              // 1e-113 underflows
-        {"1.5e-99", "-1e-99", "0"},                                // below 1e-99 becomes 0
+        {"1", "-1e-30", "1"},                     // far apart: the larger wins
+        {"1.00000000000001e-99", "-1e-99", "0"},  // 1e-113 underflows
+        {"1.5e-99", "-1e-99", "0"},               // below 1e-99 becomes 0
         {"-2.5e-99", "1e-99", "-1.5e-99"},
-        {"123456789012345", "-123456789012344", "1"},              // total cancellation but one
+        {"123456789012345", "-123456789012344", "1"},  // total cancellation but one
         {"1.00000000000001", "-1", "1e-14"},
         {"-7", "3", "-4"},
         {"3", "-7", "-4"},
-        {"9.99999999999999e50", "5e35", "1e51"},                  // 15 digits apart
+        {"9.99999999999999e50", "5e35", "1e51"},  // 15 digits apart
         {"9.99999999999999e50", "9.99999999999999e33", "9.99999999999999e50"},
         {"5.55555555555555", "4.44444444444445", "1e1"},
     };
@@ -84,7 +84,7 @@ TEST(BcdArithmetic, AdditionAndSubtractionEdges) {
         {"1", "1", "0"},
         {"0", "3", "-3"},
         {"-9.99999999999999e99", "9.99999999999999e99", "error"},
-        {"1e15", "1", "9.99999999999999e14"},                          // borrow through all digits
+        {"1e15", "1", "9.99999999999999e14"},  // borrow through all digits
         {"1", "9.99999999999999e-1", "1e-15"},
         {"-3", "-3", "0"},
         {"2", "-3", "5"},
@@ -105,7 +105,7 @@ TEST(BcdArithmetic, MultiplicationAndDivisionEdges) {
         {"1e-50", "1e-50", "0"},
         {"1e-50", "1e-49", "1e-99"},
         {"1.00000000000001", "1.00000000000001", "1.00000000000002"},
-        {"1.5", "1.00000000000001", "1.50000000000002"},           // 1.500000000000015 half up
+        {"1.5", "1.00000000000001", "1.50000000000002"},  // 1.500000000000015 half up
         {"9.99999999999999e99", "1", "9.99999999999999e99"},
         {"3.33333333333333", "3", "9.99999999999999"},
     };
@@ -141,7 +141,7 @@ TEST(BcdArithmetic, ResultMayOverwriteAnOperand) {
 // Operands that stress the digit loops: random digits, runs of 9s and 0s, close and far
 // exponents, exponents at the limits.
 class Generator {
-public:
+  public:
     explicit Generator(uint64_t seed) : rng_(seed) {}
 
     Num Number(int expLow, int expHigh) {
@@ -161,7 +161,7 @@ public:
     }
     uint64_t Pick(uint64_t n) { return std::uniform_int_distribution<uint64_t>(0, n - 1)(rng_); }
 
-private:
+  private:
     std::mt19937_64 rng_;
 };
 
@@ -172,21 +172,21 @@ TEST(BcdArithmetic, GeneratedOperandsMatchTheReference) {
         for (int i = 0; i < 600 && !HasFailure(); ++i) {
             Num a, b;
             switch (i % 3) {
-            case 0:  // anywhere in range
-                a = g.Number(-99, 99);
-                b = g.Number(-99, 99);
-                break;
-            case 1: {  // close exponents, where the digits interact
-                a = g.Number(-20, 20);
-                b = g.Number(a.exp - 18, a.exp + 18);
-                if (b.exp < -99 || b.exp > 99) b.exp = a.exp;
-                break;
-            }
-            default:  // near the limits
-                a = g.Number(80, 99);
-                b = g.Number(-99, 99);
-                if (g.Pick(2)) a.exp = -a.exp;
-                break;
+                case 0:  // anywhere in range
+                    a = g.Number(-99, 99);
+                    b = g.Number(-99, 99);
+                    break;
+                case 1: {  // close exponents, where the digits interact
+                    a = g.Number(-20, 20);
+                    b = g.Number(a.exp - 18, a.exp + 18);
+                    if (b.exp < -99 || b.exp > 99) b.exp = a.exp;
+                    break;
+                }
+                default:  // near the limits
+                    a = g.Number(80, 99);
+                    b = g.Number(-99, 99);
+                    if (g.Pick(2)) a.exp = -a.exp;
+                    break;
             }
             Check(m, *op, a, b);
         }
@@ -195,9 +195,21 @@ TEST(BcdArithmetic, GeneratedOperandsMatchTheReference) {
 
 TEST(BcdArithmetic, CompareOrdersAllSignsAndMagnitudes) {
     BcdMachine m;
-    const char* sorted[] = {"-9.99999999999999e99", "-1e5", "-99999", "-1.00000000000001", "-1",
-                            "-1e-99", "0", "1e-99", "9.99999999999999e-1", "1", "1.00000000000001",
-                            "1.1", "2", "1e10", "9.99999999999999e99"};
+    const char* sorted[] = {"-9.99999999999999e99",
+                            "-1e5",
+                            "-99999",
+                            "-1.00000000000001",
+                            "-1",
+                            "-1e-99",
+                            "0",
+                            "1e-99",
+                            "9.99999999999999e-1",
+                            "1",
+                            "1.00000000000001",
+                            "1.1",
+                            "2",
+                            "1e10",
+                            "9.99999999999999e99"};
     const int n = static_cast<int>(std::size(sorted));
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
@@ -217,7 +229,8 @@ TEST(BcdArithmetic, CompareOrdersAllSignsAndMagnitudes) {
         m.WriteRecord(BcdMachine::kA, bcdref::Encode(a));
         m.WriteRecord(BcdMachine::kB, bcdref::Encode(b));
         const auto regs = m.Run("BcdCompare", {{{0, BcdMachine::kA}, {2, BcdMachine::kB}}, {}, {}});
-        EXPECT_EQ(static_cast<int8_t>(regs.r[0]), bcdref::Compare(a, b)) << ToString(a) << " vs " << ToString(b);
+        EXPECT_EQ(static_cast<int8_t>(regs.r[0]), bcdref::Compare(a, b))
+            << ToString(a) << " vs " << ToString(b);
     }
 }
 

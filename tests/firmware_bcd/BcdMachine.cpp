@@ -31,7 +31,7 @@ const u8asm::Result& Program() {
 
 // Prints the instruction counts once, at the end of the test program.
 class StatsPrinter : public ::testing::Environment {
-public:
+  public:
     void TearDown() override {
         for (const auto& [name, s] : BcdMachine::AllStats()) {
             std::cout << "[ instructions ] " << name << ": max " << s.max << ", mean "

@@ -15,7 +15,7 @@
 #include "U8Core.h"
 
 class BcdMachine {
-public:
+  public:
     // RAM the tests use for operands, results and text (outside the routines' work area).
     static constexpr uint16_t kA = 0xE000;
     static constexpr uint16_t kB = 0xE010;
@@ -38,7 +38,7 @@ public:
     void WriteRecord(uint16_t address, const bcdref::Record& r);
     bcdref::Record ReadRecord(uint16_t address) const;
     void WriteText(uint16_t address, const std::string& text);  // with a NUL
-    std::string ReadText(uint16_t address) const;                // up to the NUL, marker -> 'E'
+    std::string ReadText(uint16_t address) const;               // up to the NUL, marker -> 'E'
 
     // dst = a op b through kA, kB and kDst (or dst = a when aliasing). Returns the decoded result,
     // or std::nullopt when the routine reported an error (then it checks that dst is untouched).
@@ -55,7 +55,7 @@ public:
     };
     static std::map<std::string, Stats>& AllStats();
 
-private:
+  private:
     uint32_t Address(const std::string& name) const;
 
     u8sim::Core core_;

@@ -31,12 +31,29 @@ TEST(BcdIntegers, ToIntTruncatesAndChecksTheRange) {
         std::optional<int> want;
     };
     const Case cases[] = {
-        {"0", 0},          {"0.999", 0},       {"-0.999", 0},      {"1e-99", 0},
-        {"7.9", 7},        {"-7.9", -7},       {"12345.678", 12345}, {"32767", 32767},
-        {"32767.99", 32767}, {"-32768", -32768}, {"-32768.5", -32768}, {"32768", std::nullopt},
-        {"-32769", std::nullopt}, {"99999", std::nullopt}, {"1e5", std::nullopt}, {"1e99", std::nullopt},
-        {"32800", std::nullopt}, {"-33000", std::nullopt}, {"40000", std::nullopt}, {"3.3e4", std::nullopt},
-        {"9999", 9999},    {"10000", 10000},   {"-31999", -31999},
+        {"0", 0},
+        {"0.999", 0},
+        {"-0.999", 0},
+        {"1e-99", 0},
+        {"7.9", 7},
+        {"-7.9", -7},
+        {"12345.678", 12345},
+        {"32767", 32767},
+        {"32767.99", 32767},
+        {"-32768", -32768},
+        {"-32768.5", -32768},
+        {"32768", std::nullopt},
+        {"-32769", std::nullopt},
+        {"99999", std::nullopt},
+        {"1e5", std::nullopt},
+        {"1e99", std::nullopt},
+        {"32800", std::nullopt},
+        {"-33000", std::nullopt},
+        {"40000", std::nullopt},
+        {"3.3e4", std::nullopt},
+        {"9999", 9999},
+        {"10000", 10000},
+        {"-31999", -31999},
     };
     for (const Case& c : cases) {
         m.WriteRecord(kA, bcdref::Encode(Parse(c.x)));
@@ -60,16 +77,16 @@ TEST(BcdRounding, RoundKeepsNDigitsHalfUp) {
     const Case cases[] = {
         {"0", 5, "0"},
         {"1.23456789012345", 10, "1.234567890"},
-        {"1.23456789015", 10, "1.23456789"},      // ...0150 -> up
+        {"1.23456789015", 10, "1.23456789"},  // ...0150 -> up
         {"1.234567890149", 10, "1.23456789"},
-        {"9.9999999995", 10, "1e1"},              // carry through every kept digit
+        {"9.9999999995", 10, "1e1"},  // carry through every kept digit
         {"9.999999999499", 10, "9.999999999"},
-        {"-2.5", 1, "-3"},                        // half up in magnitude
+        {"-2.5", 1, "-3"},  // half up in magnitude
         {"-2.4", 1, "-2"},
         {"4.5e-99", 1, "5e-99"},
         {"9.99999999999999e99", 14, "error"},
         {"9.99999999999999e99", 15, "9.99999999999999e99"},
-        {"1.55", 0, "2"},                         // n below 1 counts as 1
+        {"1.55", 0, "2"},  // n below 1 counts as 1
         {"1.23456789012345", 20, "1.23456789012345"},
         {"9.5", 1, "1e1"},
         {"9.49999999999999", 1, "9"},
@@ -94,24 +111,40 @@ TEST(BcdRounding, RoundKeepsNDigitsHalfUp) {
 
 TEST(BcdRounding, RoundMatchesTheReferenceForEveryDigitCount) {
     BcdMachine m;
-    const char* xs[] = {"1.23456789012345", "9.99999999999999", "5.55555555555555e-7", "-4.44444444444445e12",
-                        "1.00000000000001", "-9.49999999999999e-50"};
+    const char* xs[] = {"1.23456789012345",     "9.99999999999999", "5.55555555555555e-7",
+                        "-4.44444444444445e12", "1.00000000000001", "-9.49999999999999e-50"};
     for (const char* s : xs) {
         for (int n = 1; n <= 15; ++n) {
             const Num x = Parse(s);
             m.WriteRecord(kA, bcdref::Encode(x));
             m.Run("BcdRound", {{{0, kDst}, {2, kA}}, {{4, static_cast<uint8_t>(n)}}, {}});
             ASSERT_FALSE(m.CarrySet());
-            EXPECT_EQ(ToString(Valid(m.ReadRecord(kDst))), ToString(*bcdref::Round(x, n))) << s << " to " << n;
+            EXPECT_EQ(ToString(Valid(m.ReadRecord(kDst))), ToString(*bcdref::Round(x, n)))
+                << s << " to " << n;
         }
     }
 }
 
 TEST(BcdParts, IntegerAndFractionParts) {
     BcdMachine m;
-    const char* xs[] = {"0", "0.5", "-0.5", "1", "-1", "1.5", "-1.5", "123.456", "-98765.4321",
-                        "1.23456789012345e13", "1.23456789012345e14", "9.99999999999999e99",
-                        "1e-99", "12345678901234.5", "-0.000123", "100.001", "1e14", "99.99"};
+    const char* xs[] = {"0",
+                        "0.5",
+                        "-0.5",
+                        "1",
+                        "-1",
+                        "1.5",
+                        "-1.5",
+                        "123.456",
+                        "-98765.4321",
+                        "1.23456789012345e13",
+                        "1.23456789012345e14",
+                        "9.99999999999999e99",
+                        "1e-99",
+                        "12345678901234.5",
+                        "-0.000123",
+                        "100.001",
+                        "1e14",
+                        "99.99"};
     for (const char* s : xs) {
         const Num x = Parse(s);
         for (bool inPlace : {false, true}) {

@@ -8,7 +8,7 @@ namespace {
 using u128 = unsigned __int128;
 
 constexpr uint64_t kMantMin = 100000000000000ULL;  // 10^14
-constexpr uint64_t kMantEnd = 10 * kMantMin;        // 10^15
+constexpr uint64_t kMantEnd = 10 * kMantMin;       // 10^15
 
 u128 Pow10(int k) {
     u128 p = 1;
@@ -108,8 +108,10 @@ Num Parse(const std::string& text) {
         }
     }
     if (digits == 0) throw std::invalid_argument("no digits: " + text);
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) e += std::stoi(text.substr(i + 1));
-    else if (i != text.size()) throw std::invalid_argument("bad number: " + text);
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+        e += std::stoi(text.substr(i + 1));
+    else if (i != text.size())
+        throw std::invalid_argument("bad number: " + text);
     const auto n = Make(neg, m, e);
     if (!n) throw std::invalid_argument("out of range: " + text);
     return *n;
@@ -174,8 +176,10 @@ int Compare(const Num& a, const Num& b) {
     if (sign(a) != sign(b)) return sign(a) < sign(b) ? -1 : 1;
     if (sign(a) == 0) return 0;
     int mag = 0;
-    if (a.exp != b.exp) mag = a.exp < b.exp ? -1 : 1;
-    else if (a.mant != b.mant) mag = a.mant < b.mant ? -1 : 1;
+    if (a.exp != b.exp)
+        mag = a.exp < b.exp ? -1 : 1;
+    else if (a.mant != b.mant)
+        mag = a.mant < b.mant ? -1 : 1;
     return a.neg ? -mag : mag;
 }
 

@@ -39,8 +39,8 @@ TEST(BcdFormat, NormBoundaries) {
         {"0", kNorm, 1, "0"},
         {"1", kNorm, 1, "1"},
         {"-1.5", kNorm, 1, "-1.5"},
-        {"0.01", kNorm, 1, "0.01"},                         // the lower switch point
-        {"9.99999999999999e-3", kNorm, 1, "0.01"},           // rounds up onto it
+        {"0.01", kNorm, 1, "0.01"},                 // the lower switch point
+        {"9.99999999999999e-3", kNorm, 1, "0.01"},  // rounds up onto it
         {"9.9999999994e-3", kNorm, 1, "9.999999999E-03"},
         {"1.234567891e-5", kNorm, 1, "1.234567891E-05"},
         {"1.234567891e-5", kNorm, 2, "0.00001234567891"},
@@ -48,14 +48,14 @@ TEST(BcdFormat, NormBoundaries) {
         {"9.9e-10", kNorm, 2, "9.9E-10"},
         {"9999999999", kNorm, 1, "9999999999"},
         {"9999999999.4", kNorm, 1, "9999999999"},
-        {"9999999999.5", kNorm, 1, "1E10"},                  // the upper switch point
+        {"9999999999.5", kNorm, 1, "1E10"},  // the upper switch point
         {"9.9999999995", kNorm, 1, "10"},
-        {"1.23456789012345", kNorm, 1, "1.23456789"},        // 10 digits, zeros dropped
+        {"1.23456789012345", kNorm, 1, "1.23456789"},  // 10 digits, zeros dropped
         {"2.00000000004", kNorm, 1, "2"},
         {"123456.7890123", kNorm, 1, "123456.789"},
         {"-6.02214076e23", kNorm, 1, "-6.02214076E23"},
         {"1e99", kNorm, 1, "1E99"},
-        {"9.99999999999999e99", kNorm, 1, "1E100"},          // display rounding passes e99
+        {"9.99999999999999e99", kNorm, 1, "1E100"},  // display rounding passes e99
         {"1e-99", kNorm, 1, "1E-99"},
         {"0.1", kNorm, 1, "0.1"},
         {"3.33333333333333e-1", kNorm, 1, "0.3333333333"},
@@ -72,12 +72,12 @@ TEST(BcdFormat, FixAndSci) {
         {"1.005", kFix, 2, "1.01"},
         {"1.004999", kFix, 2, "1.00"},
         {"-2.5", kFix, 0, "-3"},
-        {"-0.004", kFix, 2, "0.00"},                          // no sign on a shown zero
-        {"0.006", kFix, 2, "0.01"},                           // rounding makes a new digit
+        {"-0.004", kFix, 2, "0.00"},  // no sign on a shown zero
+        {"0.006", kFix, 2, "0.01"},   // rounding makes a new digit
         {"99.999", kFix, 2, "100.00"},
         {"1e-20", kFix, 3, "0.000"},
-        {"123456.789", kFix, 9, "123456.7890"},               // 10 digits at most
-        {"9999.9999996", kFix, 9, "10000.00000"},           // carry gains an integer digit
+        {"123456.789", kFix, 9, "123456.7890"},    // 10 digits at most
+        {"9999.9999996", kFix, 9, "10000.00000"},  // carry gains an integer digit
         {"123456789.6", kFix, 3, "123456789.6"},
         {"9999999999.6", kFix, 0, "1E10"},
         {"1.5e12", kFix, 2, "1.5E12"},
@@ -87,7 +87,7 @@ TEST(BcdFormat, FixAndSci) {
         {"123456", kSci, 3, "1.23E05"},
         {"-0.000123456", kSci, 2, "-1.2E-04"},
         {"9.996", kSci, 3, "1.00E01"},
-        {"1.23456789012345", kSci, 0, "1.234567890E00"},      // 0 means 10 digits
+        {"1.23456789012345", kSci, 0, "1.234567890E00"},  // 0 means 10 digits
         {"1.23456789012345", kSci, 10, "1.234567890E00"},
         {"9.99999999999999e99", kSci, 5, "1.0000E100"},
     };
@@ -103,7 +103,8 @@ TEST(BcdFormat, GeneratedNormTextMatchesTheReference) {
     for (int i = 0; i < 800 && !HasFailure(); ++i) {
         uint64_t mant = 1 + pick(9);
         const int style = pick(3);
-        for (int d = 1; d < 15; ++d) mant = mant * 10 + (style == 0 ? pick(10) : (style == 1 ? 9 : (d == 10 ? pick(10) : 0)));
+        for (int d = 1; d < 15; ++d)
+            mant = mant * 10 + (style == 0 ? pick(10) : (style == 1 ? 9 : (d == 10 ? pick(10) : 0)));
         const Num x{pick(2) == 1, mant, pick(3) == 0 ? pick(199) - 99 : pick(16) - 4};
         const int setting = 1 + pick(2);
         EXPECT_EQ(Format(m, x, kNorm, static_cast<uint8_t>(setting)), bcdref::FormatNorm(x, setting))
@@ -145,13 +146,13 @@ TEST(BcdParse, DigitTexts) {
         {"0.000", "0", 5},
         {"0E50", "0", 4},
         {"12", "12", 2},
-        {"12+3", "12", 2},                     // stops at the operator
-        {"1.5.2", "1.5", 3},                   // a second point ends the number
+        {"12+3", "12", 2},    // stops at the operator
+        {"1.5.2", "1.5", 3},  // a second point ends the number
         {".5", "5e-1", 2},
         {"5.", "5", 2},
         {"0.0012", "1.2e-3", 6},
         {"00123.4500", "123.45", 10},
-        {"1234567890123456", "1.23456789012346e15", 16},    // 16th digit rounds
+        {"1234567890123456", "1.23456789012346e15", 16},  // 16th digit rounds
         {"1234567890123454", "1.23456789012345e15", 16},
         {"9999999999999999", "1e16", 16},
         {"0.99999999999999949", "9.99999999999999e-1", 19},  // 17th digit does not matter
