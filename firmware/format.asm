@@ -176,7 +176,8 @@ FmtUnpack:
     rt
 
 ; FmtRound: R0 = k (signed). Rounds the digits half up keeping d0..d(k-1) and clears the rest;
-; k <= 0 may leave 0 or carry into a new leading digit; k >= 16 changes nothing.
+; k <= 0 may leave 0 or carry into a new leading digit; k >= 16 changes nothing. A carry past
+; 9.99..e99 leaves k nines instead.
 ; Clobbers R0-R5.
 FmtRound:
     cmp     r0, #16
@@ -207,7 +208,24 @@ FmtRound:
     st      r1, FmtDig[er2]
     bal     .clear
 .top:
-    ; every kept digit was 9, or none was kept: the value becomes 10^(e+1)
+    ; every kept digit was 9, or none was kept: the value becomes 10^(e+1), except at the top
+    ; of the range, where the text keeps the nines rather than show an exponent of 100 that no
+    ; number can have
+    l       r1, FmtExp
+    cmp     r1, #99
+    bne     .carryout
+    cmp     r4, #0
+    beq     .carryout
+    mov     r1, #9
+    mov     r2, #0
+    mov     r3, #0
+.nines:
+    st      r1, FmtDig[er2]
+    add     r2, #1
+    cmp     r2, r4
+    bne     .nines
+    bal     .clear
+.carryout:
     mov     r1, #1
     st      r1, FmtDig
     l       r1, FmtExp

@@ -210,8 +210,12 @@ std::string FormatNorm(const Num& x, int setting) {
     int e = x.exp;
     if (x.mant / 10000 % 10 >= 5) ++q;
     if (q == 10000000000ULL) {
-        q /= 10;
-        ++e;
+        if (e == 99) {
+            q = 9999999999ULL;  // the text stays below 1e100
+        } else {
+            q /= 10;
+            ++e;
+        }
     }
     std::string d = std::to_string(q);
     while (d.size() > 1 && d.back() == '0') d.pop_back();

@@ -45,7 +45,8 @@ Num IntPart(const Num& x);
 Num FracPart(const Num& x);
 
 // The Norm display text (10 significant digits), with 'E' for the exponent marker.
-// setting 1: exponent form below 0.01; setting 2: below 1e-9; both from 1e10 on.
+// setting 1: exponent form below 0.01; setting 2: below 1e-9; both from 1e10 on. Rounding that
+// would pass 9.999999999e99 keeps the nines.
 std::string FormatNorm(const Num& x, int setting);
 
 }  // namespace bcdref
