@@ -246,10 +246,7 @@ struct DecodeTable {
     DecodeTable() : byWord(0x10000, nullptr) {
         for (uint32_t w = 0; w < 0x10000; ++w) {
             for (const Form& f : kForms) {
-                if (f.flags & kAsmOnly) continue;
-                const uint16_t fixed = static_cast<uint16_t>(~VariableBits(f));
-                if ((w & fixed) != f.opcode) continue;
-                if (!SlotAccepts(f.slots[0], w) || !SlotAccepts(f.slots[1], w)) continue;
+                if (f.flags & kAsmOnly || !Matches(f, static_cast<uint16_t>(w))) continue;
                 byWord[w] = &f;
                 break;
             }
@@ -332,6 +329,11 @@ uint16_t EncodePrefix(PrefixKind kind, int value) {
         case PrefixKind::Dsr: return 0xFE9F;
         default: return 0;
     }
+}
+
+bool Matches(const Form& form, uint16_t word) {
+    const auto fixed = static_cast<uint16_t>(~VariableBits(form));
+    return (word & fixed) == form.opcode && SlotAccepts(form.slots[0], word) && SlotAccepts(form.slots[1], word);
 }
 
 const Form* Decode(uint16_t word) { return Table().byWord[word]; }

@@ -83,6 +83,9 @@ struct PrefixWord {
 PrefixWord DecodePrefix(uint16_t word);
 uint16_t EncodePrefix(PrefixKind kind, int value);
 
+// Whether `word` is an encoding of `form` (fixed bits and field rules).
+bool Matches(const Form& form, uint16_t word);
+
 // The main form that a word encodes, or nullptr for an undefined word or a prefix word.
 const Form* Decode(uint16_t word);
 

@@ -1,0 +1,115 @@
+// Errors: each bad line is reported as "file:line: error: ..." and nothing is produced.
+#include <gtest/gtest.h>
+
+#include "AsmTestUtil.h"
+
+namespace {
+
+struct Case {
+    const char* source;  // the faulty line is marked by its position
+    const char* expected;  // "line: text" that the message must contain
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.source; }
+
+class Rejects : public testing::TestWithParam<Case> {};
+
+TEST_P(Rejects, WithFileLineAndMessage) {
+    u8asm::Options options;
+    options.fileName = "t.asm";
+    const u8asm::Result r = u8asm::Assemble(GetParam().source, options);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.image.chunks.empty());
+    EXPECT_NE(r.ErrorText().find(std::string("t.asm:") + GetParam().expected), std::string::npos)
+        << "got:\n" << r.ErrorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mnemonics, Rejects,
+    testing::Values(Case{"org 0\nFOO R0", "2: error: unknown mnemonic 'FOO'"},
+                    Case{"NOP\nSUB R0, #1", "2: error: invalid operands for SUB"},
+                    Case{"MOV R0", "1: error: invalid operands for MOV"},
+                    Case{"RT R0", "1: error: invalid operands for RT"},
+                    Case{"LEA 4:[ER2]", "1: error: a data-segment prefix is not allowed on LEA"},
+                    Case{"MOV ER0, 4:ER2", "1: error: a data-segment prefix is not allowed on MOV"},
+                    Case{"db 1\nNOP", "2: error: instruction at odd code address"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    RegisterAlignment, Rejects,
+    testing::Values(Case{"MOV ER3, ER0", "1: error: bad register alignment: ER3"},
+                    Case{"NOP\nPUSH XR2", "2: error: bad register alignment: XR2"},
+                    Case{"L QR4, [EA]", "1: error: bad register alignment: QR4"},
+                    Case{"L R0, [ER1]", "1: error: bad register alignment: ER1"},
+                    Case{"MOV CER3, [EA]", "1: error: bad register alignment: CER3"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, Rejects,
+    testing::Values(Case{"MOV R0, #256", "1: error: immediate 256"}, Case{"MOV R0, #-129", "1: error: immediate -129"},
+                    Case{"MOV ER0, #64", "1: error: immediate 64"}, Case{"ADD ER0, #-65", "1: error: immediate -65"},
+                    Case{"ADD SP, #128", "1: error: immediate 128"}, Case{"MOV PSW, #-1", "1: error: immediate -1"},
+                    Case{"SWI #64", "1: error: software interrupt number 64"}, Case{"SLL R0, #8", "1: error: shift width 8"},
+                    Case{"L R0, 0x10000", "1: error: data address 65536"}, Case{"L R0, -1", "1: error: data address -1"},
+                    Case{"L R0, 0x10000[ER2]", "1: error: displacement 65536"},
+                    Case{"SB R0.8", "1: error: bit number 8"}, Case{"TB 0xF000.-1", "1: error: bit number -1"},
+                    Case{"L R0, 256:[ER2]", "1: error: data segment 256"},
+                    Case{"B 0x100000", "1: error: code address 1048576"}, Case{"B 16:0", "1: error: code segment 16"},
+                    Case{"org 0x1000\nBNE $ + 258", "2: error: BNE target 0x1102 out of range"},
+                    Case{"org 0x1000\nBNE $ - 256", "2: error: BNE target 0xF00 out of range"},
+                    Case{"org 0xFFFE\nBEQ 0x10000", "2: error: BEQ target 0x10000 is in another code segment"},
+                    Case{"BAL 3", "1: error: branch target 0x3 is odd"}, Case{"db 256", "1: error: value 256 does not fit db"},
+                    Case{"dw 0x10000", "1: error: value 65536 does not fit dw"},
+                    Case{"org 0x40000", "1: error: org 0x40000 outside"},
+                    Case{"org 0x3FFFF\ndw 1", "2: error: code address 0x40000 beyond 0x3FFFF"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Symbols, Rejects,
+    testing::Values(Case{"NOP\nB nowhere", "2: error: undefined symbol 'nowhere'"},
+                    Case{"a: NOP\na: NOP", "2: error: duplicate label 'a'"},
+                    Case{"x equ 1\nx equ 2", "2: error: symbol 'x' is already defined"},
+                    Case{"a: NOP\n.l: NOP\n.l: NOP", "3: error: duplicate label 'a.l'"},
+                    Case{".l: NOP", "1: error: local label '.l' before any global label"},
+                    Case{"R3: NOP", "1: error: 'R3' is a register name"},
+                    Case{"org later\nlater: NOP", "1: error: 'later' is not defined before this line"},
+                    Case{"x equ y\ny equ 1", "1: error: 'y' is not defined before this line"},
+                    Case{"ds n\nn equ 2", "1: error: 'n' is not defined before this line"},
+                    Case{"if z\nendif\nz equ 1", "1: error: 'z' is not defined before this line"},
+                    Case{"x equ 1 / 0", "1: error: division by zero"},
+                    Case{"x equ 1 +", "1: error: expression expected"},
+                    Case{"x equ 1 2", "1: error: unexpected '2'"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Structure, Rejects,
+    testing::Values(Case{"org 0\ndb 1\norg 0\ndb 2", "4: error: code address 0x00000 is written twice"},
+                    Case{"if 1\nNOP", "1: error: if without endif"}, Case{"else", "1: error: else without if"},
+                    Case{"endif", "1: error: endif without if"}, Case{"if 1\nelse\nelse\nendif", "3: error: second else"},
+                    Case{"macro M\nNOP", "1: error: macro 'M' has no endm"},
+                    Case{"endm", "1: error: endm without macro"},
+                    Case{"macro NOP\nendm", "1: error: 'NOP' is a mnemonic or directive"},
+                    Case{"macro M a\nNOP\nendm\nM 1, 2", "4: error: macro 'M' takes 1 arguments"},
+                    Case{"macro M\nM\nendm\nM", "2: error: macros nested too deeply"},
+                    Case{"error \"stop here\"", "1: error: stop here"},
+                    Case{"include \"missing.inc\"", "1: error: cannot open include file 'missing.inc'"},
+                    Case{"db \"open", "1: error: bad string"}));
+
+TEST(Rejects, ErrorInsideAMacroNamesBodyLineAndExpansion) {
+    u8asm::Options options;
+    options.fileName = "m.asm";
+    const std::string text = asmtest::ErrorsOf("macro BAD\nNOP\nMOV R0, #300\nendm\nNOP\nBAD\n", options);
+    EXPECT_NE(text.find("m.asm:3: error: immediate 300"), std::string::npos) << text;
+    EXPECT_NE(text.find("in macro BAD expanded at m.asm:6"), std::string::npos) << text;
+}
+
+TEST(Rejects, ErrorInAnIncludedFileNamesThatFile) {
+    u8asm::Options options;
+    options.fileName = "dir/main.asm";
+    options.virtualFiles["dir/part.inc"] = "NOP\nNOP\nBOGUS\n";
+    const std::string text = asmtest::ErrorsOf("NOP\ninclude \"part.inc\"\n", options);
+    EXPECT_EQ(text, "dir/part.inc:3: error: unknown mnemonic 'BOGUS'\n");
+}
+
+TEST(Rejects, EveryBadLineIsReported) {
+    const std::string text = asmtest::ErrorsOf("FOO\nNOP\nBAR\nMOV R0, #999\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
+}
+
+}  // namespace

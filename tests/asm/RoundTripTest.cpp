@@ -1,0 +1,130 @@
+// Assembler and disassembler against each other, and the disassembler against the simulator's
+// decoder, over the whole opcode space.
+#include <gtest/gtest.h>
+
+#include "Encoding.h"
+#include "U8Asm.h"
+#include "U8Disasm.h"
+
+#if __has_include("U8Decode.h")
+#include "U8Decode.h"
+#define ASM_TEST_HAVE_SIM_DECODER 1
+#endif
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::vector<uint16_t>& words) {
+    std::vector<uint8_t> bytes;
+    for (uint16_t w : words) {
+        bytes.push_back(static_cast<uint8_t>(w));
+        bytes.push_back(static_cast<uint8_t>(w >> 8));
+    }
+    return bytes;
+}
+
+// Disassembles `bytes` placed at `origin`, assembles the text again and expects the same bytes.
+void ExpectRoundTrip(const std::vector<uint8_t>& bytes, uint32_t origin) {
+    std::string source = "org " + std::to_string(origin) + "\n";
+    for (const u8asm::DisasmLine& line : u8asm::DisassembleBytes(bytes, origin)) {
+        ASSERT_TRUE(line.defined) << std::hex << line.address << ": " << line.text;
+        source += "    " + line.text + "\n";
+    }
+    const u8asm::Result r = u8asm::Assemble(source);
+    ASSERT_TRUE(r.Ok()) << r.ErrorText();
+    ASSERT_EQ(r.image.chunks.size(), 1u);
+    const std::vector<uint8_t>& again = r.image.chunks[0].bytes;
+    ASSERT_EQ(again.size(), bytes.size());
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        ASSERT_TRUE(again[i] == bytes[i] && again[i + 1] == bytes[i + 1])
+            << "at " << std::hex << origin + i << ": " << +bytes[i + 1] << +bytes[i] << " came back as "
+            << +again[i + 1] << +again[i];
+    }
+}
+
+// Every defined opcode word (with an extension word where it takes one), one after the other.
+TEST(RoundTrip, EveryDefinedWordDisassemblesToTextThatAssemblesBack) {
+    std::vector<uint16_t> words;
+    for (uint32_t w = 0; w < 0x10000; ++w) {
+        const auto word = static_cast<uint16_t>(w);
+        if (u8asm::enc::DecodePrefix(word).kind != u8asm::enc::PrefixKind::None) continue;
+        const int n = u8asm::InstructionWords(word);
+        if (n == 0) continue;
+        words.push_back(word);
+        if (n == 2) words.push_back(static_cast<uint16_t>(w * 0x9E37 + 0x1234));
+    }
+    ExpectRoundTrip(Bytes(words), 0x10000);
+}
+
+// Each prefix kind in front of every instruction form that accesses data.
+TEST(RoundTrip, PrefixedInstructions) {
+    std::vector<uint16_t> words;
+    const uint16_t prefixes[] = {0xE3A5, 0x90CF, 0xFE9F, 0xE300, 0x900F};
+    for (const u8asm::enc::Form& f : u8asm::enc::Forms()) {
+        if ((f.flags & u8asm::enc::kAsmOnly) || !u8asm::enc::TakesDataPrefix(f)) continue;
+        for (uint16_t p : prefixes) {
+            words.push_back(p);
+            words.push_back(f.opcode);
+            if (u8asm::enc::HasExtensionWord(f)) words.push_back(0xBEEF);
+        }
+    }
+    ExpectRoundTrip(Bytes(words), 0x2000);
+}
+
+// A program in source form with labels, local labels and symbolic operands.
+TEST(RoundTrip, ProgramWithLabels) {
+    const char* source = R"(
+        org 0x20100
+Start:  MOV ER0, #lo(Data)
+        L R1, 2:off(Data)
+        ST ER2, R4:lo(Data)[ER4]
+        LEA off(Data) + 1
+.loop:  ADD R0, #-1
+        BNE .loop
+        BL Far
+        B Start.loop
+        TB 0xF014.5
+        BEQ .done
+        SB off(Data).3
+.done:  POP PC
+Data:   dw 0x1234
+        org 0x30000
+Far:    RT
+)";
+    const u8asm::Result r = u8asm::Assemble(source);
+    ASSERT_TRUE(r.Ok()) << r.ErrorText();
+    for (const u8asm::Chunk& c : r.image.chunks) {
+        // The data word at the end is no instruction; round-trip the code before it.
+        std::vector<uint8_t> code = c.bytes;
+        if (c.address == 0x20100) code.resize(r.Address("Data") - c.address);
+        ExpectRoundTrip(code, c.address);
+    }
+}
+
+TEST(Decoding, EveryWordHasAtMostOneMainForm) {
+    for (uint32_t w = 0; w < 0x10000; ++w) {
+        int matches = 0;
+        for (const u8asm::enc::Form& f : u8asm::enc::Forms()) {
+            if (f.flags & u8asm::enc::kAsmOnly) continue;
+            if (u8asm::enc::Matches(f, static_cast<uint16_t>(w))) ++matches;
+        }
+        ASSERT_LE(matches, 1) << std::hex << w;
+    }
+}
+
+#ifdef ASM_TEST_HAVE_SIM_DECODER
+TEST(Decoding, DisassemblerAndSimulatorAgreeOnEveryWord) {
+    int mismatches = 0;
+    for (uint32_t w = 0; w < 0x10000; ++w) {
+        const auto word = static_cast<uint16_t>(w);
+        const int ours = u8asm::InstructionWords(word);
+        const int sims = u8sim::InstructionWords(word);
+        if (ours != sims && ++mismatches <= 20) {
+            ADD_FAILURE() << std::hex << "word 0x" << w << ": disassembler " << ours << " word(s), simulator " << sims
+                          << " (" << u8asm::DisassembleOne(std::vector<uint16_t>{word, 0}, 0).text << ")";
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+#endif
+
+}  // namespace
