@@ -798,7 +798,11 @@ BcdDiv:
     BcdSubcAt BcdWA+8, BcdWB+8
     blt     .restore
     add     r13, #1
-    bal     .try
+    cmp     r13, #10
+    bne     .try
+    ; only a damaged divisor (leading digit 0) gets here: stop rather than count on and on
+    mov     r13, #9
+    bal     .store
 .restore:
     rc
     BcdAddcAt BcdWA+0, BcdWB+0
@@ -810,6 +814,7 @@ BcdDiv:
     BcdAddcAt BcdWA+6, BcdWB+6
     BcdAddcAt BcdWA+7, BcdWB+7
     BcdAddcAt BcdWA+8, BcdWB+8
+.store:
     ; quotient digit i goes to byte 15 - i/2 of BcdWN, high nibble when i is even
     mov     r6, r12
     srl     r6, #1

@@ -138,6 +138,19 @@ TEST(BcdArithmetic, ResultMayOverwriteAnOperand) {
     Check(m, kDiv, Parse("42"), Parse("0"), "error", true);
 }
 
+TEST(BcdArithmetic, DamagedRecordsDoNotHang) {
+    // Records with a leading digit of 0 never come out of these routines, but saved RAM can
+    // hold anything; the routines must still return (the harness fails a call that does not).
+    BcdMachine m;
+    const bcdref::Record tiny{0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // mantissa 0.000...01
+    const bcdref::Record one = bcdref::Encode(Parse("1"));
+    for (const char* routine : {"BcdDiv", "BcdMul", "BcdAdd", "BcdSub"}) {
+        m.WriteRecord(BcdMachine::kA, one);
+        m.WriteRecord(BcdMachine::kB, tiny);
+        m.Run(routine, {{{0, BcdMachine::kDst}, {2, BcdMachine::kA}}, {}, BcdMachine::kB});
+    }
+}
+
 // Operands that stress the digit loops: random digits, runs of 9s and 0s, close and far
 // exponents, exponents at the limits.
 class Generator {
