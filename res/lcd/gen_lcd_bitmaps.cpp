@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 
+#include "SmallStrip.h"
 #include "StripSymbols.h"
 #include "display/StripEdges.h"
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     ok &= Save(mono, dir, 138);
     ok &= Save(LitStrip(576, 24, kStripEdgesX3, kDisplayInk, kLcdGreen), dir, 136);
     ok &= Save(Solid(575, 24, kLcdGreen), dir, 146);
-    ok &= Save(LitStrip(192, 8, kStripEdgesX1, Qt::black, Qt::white), dir, 140);
+    ok &= Save(SmallLitStrip(), dir, 140);
     ok &= Save(Solid(192, 8, Qt::white), dir, 145);
     ok &= Save(LitStrip(384, 17, kStripEdgesX2, Qt::black, Qt::white), dir, 139);
     ok &= Save(Solid(384, 17, Qt::white), dir, 141);

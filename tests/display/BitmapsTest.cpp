@@ -28,7 +28,7 @@ TEST_P(BitmapTest, SizeAndColours) {
     ASSERT_FALSE(image.isNull()) << c.id;
     EXPECT_EQ(image.width(), c.width);
     EXPECT_EQ(image.height(), c.height);
-    EXPECT_EQ(image.pixel(0, 0), c.paper);
+    EXPECT_EQ(image.pixel(0, c.height - 1), c.paper);
     int darkest = 256 * 3;
     QRgb darkestPixel = c.paper;
     bool onlyPaper = true;
@@ -80,7 +80,7 @@ class StripSymbolsTest : public ::testing::TestWithParam<StripCase> {};
 TEST_P(StripSymbolsTest, EachSymbolInsideItsSegment) {
     const StripCase& c = GetParam();
     const QImage strip = LoadBitmapResource(c.id);
-    const QRgb paper = strip.pixel(0, 0);
+    const QRgb paper = strip.pixel(0, strip.height() - 1);
     int left = 0;
     for (int i = 0; i < 20; ++i) {
         const int right = (*c.edges)[static_cast<size_t>(i)];
