@@ -2,7 +2,7 @@
 ;
 ; Text is ASCII, NUL-terminated, with two additions:
 ;   BcdExpMark  the "x10 to the power" marker between a mantissa and its exponent;
-;               the exponent follows as '-' when negative, then two digits (three for 100)
+;               the exponent follows as '-' when negative, then two digits
 ;   '-'         a negative number's sign
 ; Examples: "-1.5", "0.01", "1.234567891", BcdExpMark written as E: "1.234567891E-05", "1E10".
 ;
@@ -18,7 +18,7 @@ BcdFmtSci   equ 2           ; Sci, R5 = significant digits 1..10 (0 means 10)
 BcdErrSyntax equ 2          ; R2 of BcdParse: the text is no number
 
 FmtDig      equ 0xD450      ; 16 bytes: the digits d0..d15, one per byte
-FmtExp      equ 0xD460      ; byte: exponent of d0 (signed, may reach 100 after rounding)
+FmtExp      equ 0xD460      ; byte: exponent of d0 (signed)
 FmtNeg      equ 0xD461      ; byte: 1 when negative
 FmtMode     equ 0xD462      ; byte
 FmtParam    equ 0xD463      ; byte
