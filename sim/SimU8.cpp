@@ -26,10 +26,10 @@ constexpr uint64_t kBatch = 4096;
 constexpr auto kStopWait = std::chrono::milliseconds(300);
 
 class Simulator {
-public:
+  public:
     // Another thread's access to the core; the simulator thread yields at its next batch end.
     class Access {
-    public:
+      public:
         explicit Access(Simulator& s) : sim_(s) {
             sim_.waiters_.fetch_add(1, std::memory_order_acq_rel);
             lock_ = std::unique_lock<std::mutex>(sim_.mutex_);
@@ -47,7 +47,7 @@ public:
             sim_.cv_.notify_all();
         }
 
-    private:
+      private:
         Simulator& sim_;
         std::unique_lock<std::mutex> lock_;
     };
@@ -117,7 +117,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void ThreadMain() {
         simThreadId_.store(std::this_thread::get_id());
         std::unique_lock<std::mutex> lock(mutex_);

@@ -75,7 +75,8 @@ void Core::SetInterruptSources(std::vector<InterruptSource> sources) {
 }
 
 bool Core::WriteCode(uint32_t address, std::span<const uint8_t> bytes) {
-    if (bytes.empty() || address < codeFirst_ || address > codeLast_ || bytes.size() - 1 > codeLast_ - address) {
+    if (bytes.empty() || address < codeFirst_ || address > codeLast_ ||
+        bytes.size() - 1 > codeLast_ - address) {
         return false;
     }
     std::copy(bytes.begin(), bytes.end(), code_.begin() + address);

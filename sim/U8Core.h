@@ -81,7 +81,7 @@ struct Registers {
 };
 
 class Core {
-public:
+  public:
     // Called before each instruction (the prefixed instruction of a prefix pair is not reported
     // separately) with its code address and first word.
     using TraceHook = std::function<void(const Core&, uint32_t codeAddress, uint16_t opcode)>;
@@ -141,7 +141,7 @@ public:
 
     void SetTraceHook(TraceHook hook);
 
-private:
+  private:
     struct Exec;  // instruction handlers (U8Execute.cpp)
     friend struct Exec;
     using Handler = void (*)(Core&, uint16_t);

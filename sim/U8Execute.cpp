@@ -9,8 +9,12 @@ struct Core::Exec {
     // ---- operand fields
     static unsigned N(uint16_t op) { return (op >> 8) & 0xF; }
     static unsigned M(uint16_t op) { return (op >> 4) & 0xF; }
-    static uint16_t Sext6(uint16_t op) { return static_cast<uint16_t>((op & 0x20) ? (op | 0xFFC0) : (op & 0x3F)); }
-    static uint16_t Sext7(uint16_t op) { return static_cast<uint16_t>((op & 0x40) ? (op | 0xFF80) : (op & 0x7F)); }
+    static uint16_t Sext6(uint16_t op) {
+        return static_cast<uint16_t>((op & 0x20) ? (op | 0xFFC0) : (op & 0x3F));
+    }
+    static uint16_t Sext7(uint16_t op) {
+        return static_cast<uint16_t>((op & 0x40) ? (op | 0xFF80) : (op & 0x7F));
+    }
     static uint8_t Level(const Core& c) { return c.regs_.psw & psw::kELevel; }
 
     static uint16_t FetchExt(Core& c) {
@@ -74,7 +78,7 @@ struct Core::Exec {
         if (r == 0 && (!accumulateZ || (c.regs_.psw & psw::kZ))) f |= psw::kZ;
         if (r & kSign<T>) f |= psw::kS;
         if (~(a ^ b) & (a ^ r) & kSign<T>) f |= psw::kOv;
-        if ((a & kHalfMask<T>) + (b & kHalfMask<T>) + ci > kHalfMask<T>) f |= psw::kHc;
+        if ((a & kHalfMask<T>)+(b & kHalfMask<T>)+ci > kHalfMask<T>) f |= psw::kHc;
         c.regs_.psw = f;
         return r;
     }
@@ -86,7 +90,7 @@ struct Core::Exec {
         if (r == 0 && (!accumulateZ || (c.regs_.psw & psw::kZ))) f |= psw::kZ;
         if (r & kSign<T>) f |= psw::kS;
         if ((a ^ b) & (a ^ r) & kSign<T>) f |= psw::kOv;
-        if ((a & kHalfMask<T>) < (b & kHalfMask<T>) + ci) f |= psw::kHc;
+        if ((a & kHalfMask<T>) < (b & kHalfMask<T>)+ci) f |= psw::kHc;
         c.regs_.psw = f;
         return r;
     }
@@ -382,7 +386,9 @@ struct Core::Exec {
         const unsigned n = N(op);
         c.regs_.SetEr(n, Add<uint16_t>(c, c.regs_.Er(n), c.regs_.Er(M(op)), 0, false));
     }
-    static void CmpErEr(Core& c, uint16_t op) { Sub<uint16_t>(c, c.regs_.Er(N(op)), c.regs_.Er(M(op)), 0, false); }
+    static void CmpErEr(Core& c, uint16_t op) {
+        Sub<uint16_t>(c, c.regs_.Er(N(op)), c.regs_.Er(M(op)), 0, false);
+    }
     static void Mul(Core& c, uint16_t op) {
         const unsigned n = N(op);
         const uint16_t p = static_cast<uint16_t>(c.regs_.r[n] * c.regs_.r[M(op)]);
@@ -597,8 +603,8 @@ struct Core::Exec {
     static void Undefined(Core& c, uint16_t op) {
         ++c.undefinedCount_;
         c.lastUndefinedWord_ = op;
-        c.lastUndefinedAddress_ = (static_cast<uint32_t>(c.regs_.csr & 0xF) << 16) |
-                                  static_cast<uint16_t>(c.regs_.pc - 2);
+        c.lastUndefinedAddress_ =
+            (static_cast<uint32_t>(c.regs_.csr & 0xF) << 16) | static_cast<uint16_t>(c.regs_.pc - 2);
     }
 
     static Handler For(Form f);

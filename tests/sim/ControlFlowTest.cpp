@@ -20,23 +20,26 @@ struct ConditionCase {
 
 TEST(ControlFlow, EveryBranchCondition) {
     const ConditionCase cases[] = {
-        {0x0, "F:C0", true},           {0x0, "F:C1", false},          {0x1, "F:C1", true},
-        {0x1, "F:C0", false},          {0x2, "F:C0Z0", true},         {0x2, "F:C0Z1", false},
-        {0x2, "F:C1Z0", false},        {0x3, "F:C1Z0", true},         {0x3, "F:C0Z1", true},
-        {0x3, "F:C0Z0", false},        {0x4, "F:S0V0", true},         {0x4, "F:S1V1", true},
-        {0x4, "F:S1V0", false},        {0x5, "F:S1V0", true},         {0x5, "F:S0V1", true},
-        {0x5, "F:S0V0", false},        {0x6, "F:S0V0Z0", true},       {0x6, "F:S0V0Z1", false},
-        {0x6, "F:S1V0Z0", false},      {0x7, "F:S0V0Z1", true},       {0x7, "F:S1V0Z0", true},
-        {0x7, "F:S0V0Z0", false},      {0x8, "F:Z0", true},           {0x8, "F:Z1", false},
-        {0x9, "F:Z1", true},           {0x9, "F:Z0", false},          {0xA, "F:V0", true},
-        {0xA, "F:V1", false},          {0xB, "F:V1", true},           {0xB, "F:V0", false},
-        {0xC, "F:S0", true},           {0xC, "F:S1", false},          {0xD, "F:S1", true},
-        {0xD, "F:S0", false},          {0xE, "F:C0Z0S0V0", true},     {0xE, "F:C1Z1S1V1", true},
+        {0x0, "F:C0", true},      {0x0, "F:C1", false},      {0x1, "F:C1", true},
+        {0x1, "F:C0", false},     {0x2, "F:C0Z0", true},     {0x2, "F:C0Z1", false},
+        {0x2, "F:C1Z0", false},   {0x3, "F:C1Z0", true},     {0x3, "F:C0Z1", true},
+        {0x3, "F:C0Z0", false},   {0x4, "F:S0V0", true},     {0x4, "F:S1V1", true},
+        {0x4, "F:S1V0", false},   {0x5, "F:S1V0", true},     {0x5, "F:S0V1", true},
+        {0x5, "F:S0V0", false},   {0x6, "F:S0V0Z0", true},   {0x6, "F:S0V0Z1", false},
+        {0x6, "F:S1V0Z0", false}, {0x7, "F:S0V0Z1", true},   {0x7, "F:S1V0Z0", true},
+        {0x7, "F:S0V0Z0", false}, {0x8, "F:Z0", true},       {0x8, "F:Z1", false},
+        {0x9, "F:Z1", true},      {0x9, "F:Z0", false},      {0xA, "F:V0", true},
+        {0xA, "F:V1", false},     {0xB, "F:V1", true},       {0xB, "F:V0", false},
+        {0xC, "F:S0", true},      {0xC, "F:S1", false},      {0xD, "F:S1", true},
+        {0xD, "F:S0", false},     {0xE, "F:C0Z0S0V0", true}, {0xE, "F:C1Z1S1V1", true},
     };
     for (const auto& c : cases) {
         // BC cond, +1 word: taken lands at base + 4, not taken at base + 2.
-        const InstructionCase run{"branch", {static_cast<uint16_t>(0xC001 | (c.cond << 8))}, c.flags,
-                                  c.taken ? "PC=1004" : "PC=1002", 1};
+        const InstructionCase run{"branch",
+                                  {static_cast<uint16_t>(0xC001 | (c.cond << 8))},
+                                  c.flags,
+                                  c.taken ? "PC=1004" : "PC=1002",
+                                  1};
         EXPECT_EQ(RunCase(run), "") << "condition " << c.cond << " with " << c.flags;
     }
 }
@@ -63,7 +66,7 @@ TEST(ControlFlow, SmallModelIgnoresSegments) {
     core.SetMemoryModel(MemoryModel::kSmall);
     SetVectors(core, 0xE000, kCodeBase);
     LoadWords(core, kCodeBase, {0xF101, 0x2000});  // BL 1:2000
-    LoadWords(core, 0x2000, {0xFE1F});              // RT
+    LoadWords(core, 0x2000, {0xFE1F});             // RT
     core.Run(1);
     EXPECT_EQ(CheckState(core, "CSR=00 PC=2000 LR=1004"), "");
     core.Run(1);
@@ -109,7 +112,11 @@ TEST(ControlFlow, SoftwareInterrupt) {
 
 TEST(ControlFlow, ReturnFromInterrupt) {
     RunTable({
-        {"RTI restores PC, CSR and PSW", {0xFE0F}, "PSW=01 ELR1=2000 ECSR1=01 EPSW1=C8", "PC=2000 CSR=01 PSW=C8", 1},
+        {"RTI restores PC, CSR and PSW",
+         {0xFE0F},
+         "PSW=01 ELR1=2000 ECSR1=01 EPSW1=C8",
+         "PC=2000 CSR=01 PSW=C8",
+         1},
         {"RTI at level 2", {0xFE0F}, "PSW=02 ELR2=3000 ECSR2=00 EPSW2=01", "PC=3000 PSW=01", 1},
     });
 }

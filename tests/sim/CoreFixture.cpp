@@ -150,7 +150,8 @@ std::string RunCase(const InstructionCase& c) {
         core.Run(static_cast<uint64_t>(c.steps));
     } else {
         const uint32_t end = kCodeBase + 2 * static_cast<uint32_t>(c.code.size());
-        if (core.RunUntil(end, 100) != RunResult::kReachedStopAddress) return "did not reach the end of the code\n";
+        if (core.RunUntil(end, 100) != RunResult::kReachedStopAddress)
+            return "did not reach the end of the code\n";
     }
     std::string result = CheckState(core, c.after);
     if (core.UndefinedCount() != 0) result += "executed an undefined word\n";

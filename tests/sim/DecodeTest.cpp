@@ -105,7 +105,8 @@ TEST(Decode, PrefixWordsAreRecognised) {
 // The disassembler and the simulator decode every word alike.
 TEST(Decode, AgreesWithTheDisassembler) {
     for (uint32_t w = 0; w < 65536; ++w) {
-        ASSERT_EQ(InstructionWords(static_cast<uint16_t>(w)), u8asm::enc::InstructionWords(static_cast<uint16_t>(w)))
+        ASSERT_EQ(InstructionWords(static_cast<uint16_t>(w)),
+                  u8asm::enc::InstructionWords(static_cast<uint16_t>(w)))
             << std::hex << w;
     }
 }

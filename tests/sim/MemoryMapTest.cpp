@@ -47,7 +47,8 @@ TEST(MemoryMap, ProgramSeesTheSameMap) {
     SetVectors(core, 0xE000, kCodeBase);
     // L R0,0100h (ROM window); ST R1,0100h (ignored); L R2,2:[ER4] (code segment 2);
     // ST R1,9:[ER4] (unmapped); L R3,9:[ER4]
-    LoadWords(core, kCodeBase, {0x9010, 0x0100, 0x9111, 0x0100, 0xE302, 0x9240, 0xE309, 0x9141, 0xE309, 0x9340});
+    LoadWords(core, kCodeBase,
+              {0x9010, 0x0100, 0x9111, 0x0100, 0xE302, 0x9240, 0xE309, 0x9141, 0xE309, 0x9340});
     const uint8_t code[] = {0x5C};
     core.WriteCode(0x0100, code);
     core.WriteCode(0x20040, code);
@@ -94,7 +95,8 @@ TEST(MemoryMap, ResetLoadsTheVectorsAndKeepsMemory) {
     LoadWords(core, 0, {0xF000, 0x1235});
     ApplyState(core, "R0=12 PSW=FF CSR=03 DSR=07 EA=1234 B[D000]=5A");
     core.Reset();
-    EXPECT_EQ(CheckState(core, "SP=F000 PC=1234 CSR=00 PSW=00 DSR=00 R0=00 EA=0000 B[D000]=5A B[F000]=00"), "");
+    EXPECT_EQ(CheckState(core, "SP=F000 PC=1234 CSR=00 PSW=00 DSR=00 R0=00 EA=0000 B[D000]=5A B[F000]=00"),
+              "");
 }
 
 TEST(MemoryMap, UndefinedWordsRunAsCountedNoOperations) {

@@ -25,9 +25,8 @@ const std::vector<uint16_t> kServiceLoop = {
     0x0022, 0x9011, 0xF010,                  // MOV R0,#22h; ST R0,0F010h
     0x9210, 0xD000, 0x1201, 0x9211, 0xD000,  // loop: L R2,0D000h; ADD R2,#1; ST R2,0D000h
     0x0000, 0x9011, 0xF014,                  // MOV R0,#0; ST R0,0F014h
-    0x0050, 0x9011, 0xF008, 0x00A0, 0x9011, 0xF008,
-    0x0002, 0x9011, 0xF009,  // STOP
-    0xFE8F, 0xFE8F, 0xCEEC,  // NOP; NOP; BAL loop
+    0x0050, 0x9011, 0xF008, 0x00A0, 0x9011, 0xF008, 0x0002, 0x9011, 0xF009,  // STOP
+    0xFE8F, 0xFE8F, 0xCEEC,                                                  // NOP; NOP; BAL loop
 };
 // At 0x2000: increment the word at 0xD004 forever.
 const std::vector<uint16_t> kSpinLoop = {0x9012, 0xD004, 0xE081, 0x9013, 0xD004, 0xCEFA};
@@ -40,7 +39,8 @@ void WriteWords(uint32_t address, const std::vector<uint16_t>& words) {
     }
     for (size_t i = 0; i < bytes.size(); i += 16) {
         const size_t n = std::min<size_t>(16, bytes.size() - i);
-        ASSERT_EQ(WriteCodeMemory(address + static_cast<uint32_t>(i), static_cast<uint32_t>(n), &bytes[i]), 0);
+        ASSERT_EQ(WriteCodeMemory(address + static_cast<uint32_t>(i), static_cast<uint32_t>(n), &bytes[i]),
+                  0);
     }
 }
 
@@ -66,7 +66,7 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 class SimThread : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SimStop();
         SetMemoryModel(1);
