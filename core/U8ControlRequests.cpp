@@ -104,6 +104,9 @@ void U8Control::OnRequestWaitKey(uint64_t generation) {
     }
     if (!SendToWindow(WM_EMU_LCD_REFRESH, 0, 0)) return;
     for (int polls = 0; polls < kKeyWaitPolls; ++polls) {
+        // A reset while the window handled the refresh voids this wait: a key pushed meanwhile
+        // stays queued for the new run instead of being taken and dropped here.
+        if (CurrentGeneration() != generation) return;
         int32_t code1, code2;
         if (Pop(code1, code2)) {
             if (IsResetKey(code1, code2) != 0) {

@@ -1,0 +1,39 @@
+// A firmware image for the core's tests: the nine image writers of this test program write a
+// small assembled program instead of the calculator firmware. The request-script program issues
+// a list of host requests one after the other and logs what the host answered to each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "U8Asm.h"
+
+namespace testfw {
+
+// RAM the script program uses.
+inline constexpr uint32_t kLog = 0xD000;  // per step 4 bytes: IRQ0, key code 1, key code 2, request byte
+inline constexpr uint32_t kIrqAtBoot = 0xD3FD;           // 0xF014 as the last boot found it
+inline constexpr uint32_t kBoots = 0xD3FE;               // boots since the test cleared RAM
+inline constexpr uint32_t kStepsDone = 0xD3FF;           // steps answered in this boot
+inline constexpr uint32_t kStepsStarted = 0xD3FC;        // steps issued in this boot
+inline constexpr uint32_t kLcdMarker = 0xF800 + 2 * 32;  // dot row 1, first byte: the step number
+
+struct Step {
+    uint8_t request;
+    uint16_t timer = 0;
+};
+
+enum class End {
+    Idle,  // long timer requests forever
+    Spin,  // a loop without requests
+};
+
+// Assembles the request script; fails the calling test on an assembler error.
+std::vector<u8asm::Chunk> RequestScript(const std::vector<Step>& steps, End end = End::Idle);
+// Assembles source; fails the calling test on an assembler error.
+std::vector<u8asm::Chunk> AssembleProgram(const std::string& source);
+// The program that WriteFirmwareImage1 writes from now on.
+void UseProgram(std::vector<u8asm::Chunk> chunks);
+
+}  // namespace testfw
