@@ -79,7 +79,7 @@ void DrawStripSymbol(QPainter& p, int segment, double w, const QColor& ink, cons
             QPainterPath frame;
             frame.addRect(box);
             Stroke(p, frame, ink, 2.2);
-            DrawText(p, QStringLiteral("x"), Serif(true), box.center().x(), box.center().y(), 8.5, ink);
+            DrawText(p, QStringLiteral("x"), Serif(true), box.center().x(), box.center().y(), 10.5, ink);
             QPainterPath shaft;
             shaft.moveTo(3, cy);
             shaft.lineTo(box.left() - 6, cy);

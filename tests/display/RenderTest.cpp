@@ -332,3 +332,61 @@ TEST(HalftoneStretch, WholeFactorsReplicateAndFractionsBlend) {
 }
 
 }  // namespace
+
+namespace {
+
+// The capture's building blocks: the strip copied unscaled from the capture strip of the zoom,
+// and the dots as zoom x zoom black blocks, both placed by the capture origins.
+struct CaptureCase {
+    int zoom;
+    int stripRows;  // rows zoom .. zoom + stripRows - 1
+    int litId;
+};
+
+class CaptureBlocksTest : public ::testing::TestWithParam<CaptureCase> {};
+
+TEST_P(CaptureBlocksTest, StripAndDotsAtTheirPlaces) {
+    const CaptureCase& c = GetParam();
+    FakeFace face;
+    DisplayManager dm(false, &face);
+    dm.captureZoom = c.zoom;
+    int w = 0, h = 0;
+    dm.GetCaptureSize(&w, &h);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Lcd lcd{};
+    LightAllSegments(lcd);
+    LightDot(lcd, 0, 0);
+    LightDot(lcd, 62, 191);
+    {
+        QPainter p(&image);
+        dm.captureMemDc = &p;
+        dm.DrawIndicatorStrip(lcd.data(), true);
+        dm.DrawCaptureDots(DisplayManager::TakeLcdSnapshot(lcd.data(), false));
+        dm.captureMemDc = nullptr;
+    }
+    const int z = c.zoom;
+    // The strip: exactly the lit capture strip, from (z, z).
+    const QImage strip = LoadBitmapResource(c.litId);
+    ASSERT_EQ(strip.height(), c.stripRows);
+    const QImage placed = image.copy(z, z, strip.width() - 1, strip.height());
+    EXPECT_EQ(placed, strip.copy(0, 0, strip.width() - 1, strip.height()));
+    // The dots: black blocks at the two corners of the matrix, white around them.
+    const int top = z + c.stripRows;
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    for (int dy = 0; dy < z; ++dy)
+        for (int dx = 0; dx < z; ++dx) {
+            EXPECT_EQ(image.pixel(z + dx, top + dy), black);
+            EXPECT_EQ(image.pixel(z + 191 * z + dx, top + 62 * z + dy), black);
+        }
+    EXPECT_EQ(image.pixel(z + z, top), white);
+    EXPECT_EQ(image.pixel(z, top + z), white);
+    EXPECT_EQ(top + 63 * z + z, h);  // z white rows below the matrix end the image
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, CaptureBlocksTest,
+                         ::testing::Values(CaptureCase{1, 8, kBmpCaptureStrip1Lit},
+                                           CaptureCase{2, 17, kBmpCaptureStrip2Lit},
+                                           CaptureCase{3, 24, kBmpCaptureStrip3Lit}));
+
+}  // namespace
