@@ -67,17 +67,12 @@ KeyDispatchLoop:
         MOV     ER0, ER14
         BL      BuildHostAreaTable
 .next:
-        ; a break during a calculation left its key pair to be taken as the next key
-        L       R8, PendingKey
-        L       R9, PendingKey + 1
-        MOV     R0, R8
-        OR      R0, R9
-        BEQ     .wait
+        ; A break recorded its key pair; the break has done its work by stopping the
+        ; calculation, so the key is dropped here rather than taken as AC (which would
+        ; empty the input line the user wants to correct).
         MOV     R0, #0
         ST      R0, PendingKey
         ST      R0, PendingKey + 1
-        BAL     .ordinary
-.wait:
         MOV     R0, #lo(KeyPair)
         MOV     R1, #hi(KeyPair)
         BL      WaitForKey

@@ -1,0 +1,252 @@
+// The firmware's side of the host protocol: the standby entry and resume, key waits and
+// time-outs, the reserved key pairs with their export areas, break checks, Notify, the
+// message routine and the refused-key flash.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FirmwareHost.h"
+
+namespace fwtest {
+namespace {
+
+constexpr uint32_t kWaitTimeouts = 0xD506;
+constexpr uint32_t kSentinel = 0x0FF00;  // an address the image leaves 0, never executed
+
+class Booted : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host.RunUntilKeyWait()) << host.Screen(); }
+    uint16_t Word(uint32_t address) { return static_cast<uint16_t>(host.Data(address) | (host.Data(address + 1) << 8)); }
+    std::string SegmentText(uint32_t address, size_t length) {
+        std::string s;
+        for (size_t i = 0; i < length; ++i) s += static_cast<char>(host.Data(address + static_cast<uint32_t>(i)));
+        return s;
+    }
+    FirmwareHost host;
+};
+
+// EnterStandbyWait called on its own: the registers at the STOP entry and after the host's
+// answer.
+TEST_F(Booted, StandbyEntryProgramsTheTimerAndResumesWithInterruptsOn) {
+    u8sim::Core& core = host.Core();
+    host.SetData(0xF00A, 0x03);
+    host.SetData(0xF014, 0x20);
+    host.SetData(0xF015, 0x01);
+    ASSERT_EQ(host.CallRoutine("EnterStandbyWait", kSentinel, 0x1234), u8sim::RunResult::kStandby);
+    EXPECT_EQ(host.Data(0xF00A), 0x01) << "bit 1 cleared, the rest kept";
+    EXPECT_EQ(Word(0xF020), 0x1234);
+    EXPECT_EQ(Word(0xF022), 0x0000);
+    EXPECT_EQ(host.Data(0xF024), 0x01);
+    EXPECT_EQ(host.Data(0xF025), 0x01);
+    EXPECT_EQ(host.Data(0xF014), 0x00);
+    EXPECT_EQ(host.Data(0xF015), 0x00);
+    EXPECT_EQ(core.Regs().psw & u8sim::psw::kMie, 0) << "interrupts off while stopped";
+
+    host.Core().WriteDataBit(0xF014, 1, true);  // XI0INT answers as well as TM0INT
+    ASSERT_EQ(core.RunUntil(kSentinel, 10'000), u8sim::RunResult::kReachedStopAddress);
+    EXPECT_EQ(Word(0xF020), 0x079E);
+    EXPECT_EQ(Word(0xF022), 0x0000);
+    EXPECT_EQ(host.Data(0xF024), 0x0F);
+    EXPECT_EQ(host.Data(0xF025), 0x01);
+    EXPECT_EQ(host.Data(0xF014), 0x00);
+    EXPECT_NE(core.Regs().psw & u8sim::psw::kMie, 0);
+}
+
+TEST_F(Booted, StandbyResumeDuringAKeyboardScanLeavesTheAnswerPending) {
+    u8sim::Core& core = host.Core();
+    host.SetData(0xF042, 0xFF);
+    ASSERT_EQ(host.CallRoutine("EnterStandbyWait", kSentinel, 0x0008), u8sim::RunResult::kStandby);
+    core.WriteDataBit(0xF014, 5, true);
+    ASSERT_EQ(core.RunUntil(kSentinel, 10'000), u8sim::RunResult::kReachedStopAddress);
+    EXPECT_EQ(host.Data(0xF014), 0x20);
+    EXPECT_EQ(Word(0xF020), 0x0008);
+    EXPECT_EQ(core.Regs().psw & u8sim::psw::kMie, 0);
+}
+
+TEST_F(Booted, KeyWaitCountsTimeOutsWithoutRewritingTheRequestAndBlinksTheCursor) {
+    host.ClearLog();
+    host.answerTimeouts = true;
+    host.timeoutBudget = 3;
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    ASSERT_EQ(host.Log().size(), 3u);
+    for (const Request& r : host.Log()) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.wait, 0x0FA0);
+    }
+    EXPECT_EQ(Word(kWaitTimeouts), 3);
+    // three blink steps after the first one: the underline is off now
+    EXPECT_EQ(host.Data(0xF800 + 8 * 32), 0x00);
+    host.timeoutBudget = 1;
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(host.Data(0xF800 + 8 * 32), 0xF8);
+}
+
+// Which code byte pairs the key wait takes as a key.
+struct PairCase {
+    uint8_t code1, code2;
+    bool key;
+};
+
+class KeyPairs : public Booted, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(KeyPairs, APairWithANonZeroByteIsAKey) {
+    const PairCase& c = GetParam();
+    host.Queue(KeyPair{c.code1, c.code2});
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(Word(kWaitTimeouts), c.key ? 0 : 1);
+    // a key leaves the request byte 0 and the next wait writes 1 again
+    EXPECT_EQ(host.Data(kRequestByte), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyPairs,
+                         ::testing::Values(PairCase{0x00, 0x00, false}, PairCase{0x01, 0x00, true},
+                                           PairCase{0x00, 0x10, true}, PairCase{0x01, 0x10, true}));
+
+TEST_F(Booted, ExportPairsWriteTheDisplayCopyAndAreNoKeys) {
+    ASSERT_TRUE(host.Press("K1 K2"));
+    for (const KeyPair pair : {KeyPair{0x80, 0x80}, KeyPair{0x40, 0x80}}) {
+        for (uint32_t a = 0x49000; a < 0x49602; ++a) host.SetData(a, 0xEE);
+        host.ClearLog();
+        host.Queue(pair);
+        ASSERT_TRUE(host.RunUntilKeyWait());
+        ASSERT_EQ(host.Log().size(), 1u) << "only the next key wait, no flash";
+        EXPECT_EQ(host.Text(0), "12");
+        EXPECT_EQ(host.Data(0x49000), 64);
+        EXPECT_EQ(host.Data(0x49001), 24);
+        for (uint32_t row = 0; row < 64; ++row)
+            for (uint32_t i = 0; i < 24; ++i)
+                ASSERT_EQ(host.Data(0x49002 + row * 24 + i), host.LastLcdCopy()[row * 32 + i]) << row << "/" << i;
+        EXPECT_EQ(host.Data(0x48E10), 'V');
+        EXPECT_EQ(SegmentText(0x48E14 + 24, 23), "12                     ") << "the input line as text";
+        EXPECT_EQ(host.Data(0x48E14 + 23), ',');
+    }
+}
+
+TEST_F(Booted, StatusPairWritesTheStateButNotTheDisplayCopy) {
+    host.SetData(0x49000, 0xEE);
+    for (uint32_t a = 0x49804; a < 0x49834; ++a) host.SetData(a, 0xEE);
+    host.Queue(KeyPair{0x20, 0x80});
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(host.Data(0x49000), 0xEE);
+    EXPECT_EQ(SegmentText(0x49800, 4), "0000");
+    EXPECT_EQ(host.Data(0x49834), 0x00) << "header of an empty export text";
+    EXPECT_EQ(host.Data(0x49804), 'S');
+    EXPECT_EQ(host.Data(0x49806), 0) << "angle unit";
+    EXPECT_EQ(host.Data(0x49808 + 3), 1) << "flag D";
+    EXPECT_EQ(host.Data(0x49833), 0) << "the rest of the record is zeroed";
+}
+
+TEST_F(Booted, StatusHeaderCarriesTheLengthOfAnExportText) {
+    const char text[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 26 = 0x1A characters
+    for (uint32_t i = 0; i < sizeof text; ++i) host.SetData(0x49838 + i, static_cast<uint8_t>(text[i]));
+    host.Queue(KeyPair{0x20, 0x80});
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(SegmentText(0x49800, 4), "001A");
+    EXPECT_EQ(host.Data(0x49834), 0x22);
+    EXPECT_EQ(host.Data(0x49835), 0xFF);
+    EXPECT_EQ(host.Data(0x49836), 0x00);
+    EXPECT_EQ(host.Data(0x49837), 0x1A);
+    // an ordinary key empties the text again
+    ASSERT_TRUE(host.Press("K1"));
+    EXPECT_EQ(host.Data(0x49838), 0);
+    EXPECT_EQ(SegmentText(0x49800, 4), "0000");
+    EXPECT_EQ(host.Data(0x49834), 0x00);
+}
+
+TEST_F(Booted, ResetPairRestartsTheFirmwareWhichKeepsItsRam) {
+    ASSERT_TRUE(host.Press("K9 K8"));
+    host.ClearLog();
+    host.Queue(KeyPair{0x10, 0x80});
+    ASSERT_TRUE(host.RunUntilKeyWait()) << host.Screen();
+    ASSERT_EQ(host.Log().size(), 4u);
+    EXPECT_EQ(host.Log()[0].wait, 0x0050);
+    EXPECT_EQ(host.Log()[1].wait, 0x05C8);
+    EXPECT_EQ(host.Log()[2].wait, 0x0001);
+    EXPECT_EQ(host.Text(0), "98");
+}
+
+TEST_F(Booted, BreakAnswerStopsTheCalculation) {
+    ASSERT_TRUE(host.Press("K1 ADD K2 ADD K3 ADD K4"));
+    host.ClearLog();
+    host.breakAnswer = [](int) { return uint8_t{1}; };
+    ASSERT_TRUE(host.Press("EQ"));
+    int checks = 0;
+    for (const Request& r : host.Log()) checks += r.code == 2;
+    EXPECT_EQ(checks, 1) << "the first break check ends the calculation";
+    EXPECT_EQ(host.Text(6), "") << host.Screen();
+    EXPECT_EQ(host.Text(0), "1+2+3+4");
+
+    host.ClearLog();
+    host.breakAnswer = [](int) { return uint8_t{0}; };
+    ASSERT_TRUE(host.Press("EQ"));
+    checks = 0;
+    for (const Request& r : host.Log()) {
+        checks += r.code == 2;
+        if (r.code == 2) {
+            EXPECT_EQ(r.wait, 0x0FA0);
+        }
+    }
+    EXPECT_EQ(checks, 3);
+    EXPECT_EQ(host.Text(6), std::string(30, ' ') + "10") << host.Screen();
+}
+
+TEST_F(Booted, BreakCheckLeavesTheRequestByteZero) {
+    u8sim::Core& core = host.Core();
+    for (const uint8_t answer : {uint8_t{0}, uint8_t{1}, uint8_t{7}}) {
+        ASSERT_EQ(host.CallRoutine("RequestCheckBreak", kSentinel), u8sim::RunResult::kStandby);
+        EXPECT_EQ(host.Data(kRequestByte), 2);
+        host.SetData(kRequestByte, answer);
+        core.WriteDataBit(0xF014, 5, true);
+        ASSERT_EQ(core.RunUntil(kSentinel, 10'000), u8sim::RunResult::kReachedStopAddress);
+        EXPECT_EQ(core.Regs().Er(0), answer ? 1 : 0) << int{answer};
+        EXPECT_EQ(host.Data(kRequestByte), 0);
+    }
+}
+
+TEST_F(Booted, ErrorMessageIsShownForOneSecondThenTheScreenComesBack) {
+    ASSERT_TRUE(host.Press("K1 DIV K0"));
+    host.ClearLog();
+    ASSERT_TRUE(host.Press("EQ"));
+    const auto& log = host.Log();
+    size_t refresh = 0;
+    while (refresh < log.size() && log[refresh].code != 4) ++refresh;
+    ASSERT_LT(refresh + 1, log.size()) << "a display refresh, then a timer wait";
+    EXPECT_EQ(log[refresh].wait, 0x0FA0);
+    EXPECT_EQ(log[refresh + 1].code, 0);
+    EXPECT_EQ(log[refresh + 1].wait, 0x1F40);
+    EXPECT_EQ(log[refresh + 2].code, 1) << "then the key wait";
+    // what the refresh showed, and the screen after it
+    const std::vector<uint8_t>& shown = log[refresh].lcd;
+    EXPECT_EQ(FirmwareHost::TextOf(shown, 3), "           Math ERROR");
+    EXPECT_EQ(FirmwareHost::TextOf(shown, 0), "1÷0");
+    EXPECT_EQ(host.Text(3), "");
+    EXPECT_EQ(host.Text(0), "1÷0");
+    EXPECT_EQ(host.Text(6), "");
+}
+
+TEST_F(Booted, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
+    host.ClearLog();
+    ASSERT_TRUE(host.Press("MODE"));
+    ASSERT_EQ(host.Log().size(), 2u);
+    EXPECT_EQ(host.Log()[0].code, 3);
+    EXPECT_EQ(host.Log()[0].wait, 0x0001);
+    EXPECT_EQ(host.Log()[0].indicators[6], 1) << "still Deg while notifying";
+    EXPECT_FALSE(host.Indicator(6));
+    EXPECT_TRUE(host.Indicator(7));
+    ASSERT_TRUE(host.Press("MODE MODE"));
+    EXPECT_TRUE(host.Indicator(6));
+}
+
+TEST_F(Booted, RefusedKeyFlashesTheBusyIndicator) {
+    host.ClearLog();
+    ASSERT_TRUE(host.Press("HYP"));
+    ASSERT_EQ(host.Log().size(), 2u);
+    EXPECT_EQ(host.Log()[0].code, 0) << "no request code of its own";
+    EXPECT_EQ(host.Log()[0].wait, 0x0640);
+    EXPECT_EQ(host.Log()[0].indicators[21], 1);
+    EXPECT_FALSE(host.Indicator(21));
+    EXPECT_EQ(host.Text(0), "");
+}
+
+}  // namespace
+}  // namespace fwtest
