@@ -53,6 +53,11 @@ class Simulator {
     };
 
     int Start() {
+        if (std::this_thread::get_id() == simThreadId_.load()) {
+            // From inside the callback after a SimStop there: simply keep running.
+            stop_.store(false);
+            return 0;
+        }
         std::lock_guard<std::mutex> control(controlMutex_);
         if (thread_.joinable()) {
             if (!stop_.load()) return 0;  // already running
