@@ -168,6 +168,12 @@ void FirmwareHost::HostReset() {
     core_.Reset();
 }
 
+std::string FirmwareHost::DataText(uint32_t address, size_t length) const {
+    std::string s;
+    for (size_t i = 0; i < length; ++i) s += static_cast<char>(Data(address + static_cast<uint32_t>(i)));
+    return s;
+}
+
 std::vector<uint8_t> FirmwareHost::Ram() const {
     std::vector<uint8_t> ram(0x2000);
     for (uint32_t i = 0; i < ram.size(); ++i) ram[i] = core_.ReadData(0xD000 + i);

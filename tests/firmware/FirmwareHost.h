@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "U8Core.h"
 
 namespace fwtest {
@@ -73,6 +75,11 @@ public:
     std::vector<uint8_t> Lcd() const;
 
     uint8_t Data(uint32_t address) const { return core_.ReadData(address); }
+    uint16_t Word(uint32_t address) const {
+        return static_cast<uint16_t>(Data(address) | (Data(address + 1) << 8));
+    }
+    // `length` bytes from `address` as characters.
+    std::string DataText(uint32_t address, size_t length) const;
     void SetData(uint32_t address, uint8_t value) { core_.WriteData(address, value); }
     std::vector<uint8_t> Ram() const;  // 0xD000-0xEFFF
     void SetRam(const std::vector<uint8_t>& ram);
@@ -102,6 +109,13 @@ private:
     std::vector<uint8_t> lcdCopy_;
     bool waitingForKey_ = false;
     int breakChecks_ = 0;
+};
+
+// A fixture whose firmware has started and waits for the first key.
+class BootedFirmware : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host.RunUntilKeyWait()) << host.Screen(); }
+    FirmwareHost host;
 };
 
 }  // namespace fwtest

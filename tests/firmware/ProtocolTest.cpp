@@ -13,29 +13,19 @@ namespace {
 constexpr uint32_t kWaitTimeouts = 0xD506;
 constexpr uint32_t kSentinel = 0x0FF00;  // an address the image leaves 0, never executed
 
-class Booted : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(host.RunUntilKeyWait()) << host.Screen(); }
-    uint16_t Word(uint32_t address) { return static_cast<uint16_t>(host.Data(address) | (host.Data(address + 1) << 8)); }
-    std::string SegmentText(uint32_t address, size_t length) {
-        std::string s;
-        for (size_t i = 0; i < length; ++i) s += static_cast<char>(host.Data(address + static_cast<uint32_t>(i)));
-        return s;
-    }
-    FirmwareHost host;
-};
+using Protocol = BootedFirmware;
 
 // EnterStandbyWait called on its own: the registers at the STOP entry and after the host's
 // answer.
-TEST_F(Booted, StandbyEntryProgramsTheTimerAndResumesWithInterruptsOn) {
+TEST_F(Protocol, StandbyEntryProgramsTheTimerAndResumesWithInterruptsOn) {
     u8sim::Core& core = host.Core();
     host.SetData(0xF00A, 0x03);
     host.SetData(0xF014, 0x20);
     host.SetData(0xF015, 0x01);
     ASSERT_EQ(host.CallRoutine("EnterStandbyWait", kSentinel, 0x1234), u8sim::RunResult::kStandby);
     EXPECT_EQ(host.Data(0xF00A), 0x01) << "bit 1 cleared, the rest kept";
-    EXPECT_EQ(Word(0xF020), 0x1234);
-    EXPECT_EQ(Word(0xF022), 0x0000);
+    EXPECT_EQ(host.Word(0xF020), 0x1234);
+    EXPECT_EQ(host.Word(0xF022), 0x0000);
     EXPECT_EQ(host.Data(0xF024), 0x01);
     EXPECT_EQ(host.Data(0xF025), 0x01);
     EXPECT_EQ(host.Data(0xF014), 0x00);
@@ -44,26 +34,26 @@ TEST_F(Booted, StandbyEntryProgramsTheTimerAndResumesWithInterruptsOn) {
 
     host.Core().WriteDataBit(0xF014, 1, true);  // XI0INT answers as well as TM0INT
     ASSERT_EQ(core.RunUntil(kSentinel, 10'000), u8sim::RunResult::kReachedStopAddress);
-    EXPECT_EQ(Word(0xF020), 0x079E);
-    EXPECT_EQ(Word(0xF022), 0x0000);
+    EXPECT_EQ(host.Word(0xF020), 0x079E);
+    EXPECT_EQ(host.Word(0xF022), 0x0000);
     EXPECT_EQ(host.Data(0xF024), 0x0F);
     EXPECT_EQ(host.Data(0xF025), 0x01);
     EXPECT_EQ(host.Data(0xF014), 0x00);
     EXPECT_NE(core.Regs().psw & u8sim::psw::kMie, 0);
 }
 
-TEST_F(Booted, StandbyResumeDuringAKeyboardScanLeavesTheAnswerPending) {
+TEST_F(Protocol, StandbyResumeDuringAKeyboardScanLeavesTheAnswerPending) {
     u8sim::Core& core = host.Core();
     host.SetData(0xF042, 0xFF);
     ASSERT_EQ(host.CallRoutine("EnterStandbyWait", kSentinel, 0x0008), u8sim::RunResult::kStandby);
     core.WriteDataBit(0xF014, 5, true);
     ASSERT_EQ(core.RunUntil(kSentinel, 10'000), u8sim::RunResult::kReachedStopAddress);
     EXPECT_EQ(host.Data(0xF014), 0x20);
-    EXPECT_EQ(Word(0xF020), 0x0008);
+    EXPECT_EQ(host.Word(0xF020), 0x0008);
     EXPECT_EQ(core.Regs().psw & u8sim::psw::kMie, 0);
 }
 
-TEST_F(Booted, KeyWaitCountsTimeOutsWithoutRewritingTheRequestAndBlinksTheCursor) {
+TEST_F(Protocol, KeyWaitCountsTimeOutsWithoutRewritingTheRequestAndBlinksTheCursor) {
     host.ClearLog();
     host.answerTimeouts = true;
     host.timeoutBudget = 3;
@@ -73,7 +63,7 @@ TEST_F(Booted, KeyWaitCountsTimeOutsWithoutRewritingTheRequestAndBlinksTheCursor
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.wait, 0x0FA0);
     }
-    EXPECT_EQ(Word(kWaitTimeouts), 3);
+    EXPECT_EQ(host.Word(kWaitTimeouts), 3);
     // three blink steps after the first one: the underline is off now
     EXPECT_EQ(host.Data(0xF800 + 8 * 32), 0x00);
     host.timeoutBudget = 1;
@@ -87,13 +77,13 @@ struct PairCase {
     bool key;
 };
 
-class KeyPairs : public Booted, public ::testing::WithParamInterface<PairCase> {};
+class KeyPairs : public BootedFirmware, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(KeyPairs, APairWithANonZeroByteIsAKey) {
     const PairCase& c = GetParam();
     host.Queue(KeyPair{c.code1, c.code2});
     ASSERT_TRUE(host.RunUntilKeyWait());
-    EXPECT_EQ(Word(kWaitTimeouts), c.key ? 0 : 1);
+    EXPECT_EQ(host.Word(kWaitTimeouts), c.key ? 0 : 1);
     // a key leaves the request byte 0 and the next wait writes 1 again
     EXPECT_EQ(host.Data(kRequestByte), 1);
 }
@@ -102,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeyPairs,
                          ::testing::Values(PairCase{0x00, 0x00, false}, PairCase{0x01, 0x00, true},
                                            PairCase{0x00, 0x10, true}, PairCase{0x01, 0x10, true}));
 
-TEST_F(Booted, ExportPairsWriteTheDisplayCopyAndAreNoKeys) {
+TEST_F(Protocol, ExportPairsWriteTheDisplayCopyAndAreNoKeys) {
     ASSERT_TRUE(host.Press("K1 K2"));
     for (const KeyPair pair : {KeyPair{0x80, 0x80}, KeyPair{0x40, 0x80}}) {
         for (uint32_t a = 0x49000; a < 0x49602; ++a) host.SetData(a, 0xEE);
@@ -117,18 +107,18 @@ TEST_F(Booted, ExportPairsWriteTheDisplayCopyAndAreNoKeys) {
             for (uint32_t i = 0; i < 24; ++i)
                 ASSERT_EQ(host.Data(0x49002 + row * 24 + i), host.LastLcdCopy()[row * 32 + i]) << row << "/" << i;
         EXPECT_EQ(host.Data(0x48E10), 'V');
-        EXPECT_EQ(SegmentText(0x48E14 + 24, 23), "12                     ") << "the input line as text";
+        EXPECT_EQ(host.DataText(0x48E14 + 24, 23), "12                     ") << "the input line as text";
         EXPECT_EQ(host.Data(0x48E14 + 23), ',');
     }
 }
 
-TEST_F(Booted, StatusPairWritesTheStateButNotTheDisplayCopy) {
+TEST_F(Protocol, StatusPairWritesTheStateButNotTheDisplayCopy) {
     host.SetData(0x49000, 0xEE);
     for (uint32_t a = 0x49804; a < 0x49834; ++a) host.SetData(a, 0xEE);
     host.Queue(KeyPair{0x20, 0x80});
     ASSERT_TRUE(host.RunUntilKeyWait());
     EXPECT_EQ(host.Data(0x49000), 0xEE);
-    EXPECT_EQ(SegmentText(0x49800, 4), "0000");
+    EXPECT_EQ(host.DataText(0x49800, 4), "0000");
     EXPECT_EQ(host.Data(0x49834), 0x00) << "header of an empty export text";
     EXPECT_EQ(host.Data(0x49804), 'S');
     EXPECT_EQ(host.Data(0x49806), 0) << "angle unit";
@@ -136,12 +126,12 @@ TEST_F(Booted, StatusPairWritesTheStateButNotTheDisplayCopy) {
     EXPECT_EQ(host.Data(0x49833), 0) << "the rest of the record is zeroed";
 }
 
-TEST_F(Booted, StatusHeaderCarriesTheLengthOfAnExportText) {
+TEST_F(Protocol, StatusHeaderCarriesTheLengthOfAnExportText) {
     const char text[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 26 = 0x1A characters
     for (uint32_t i = 0; i < sizeof text; ++i) host.SetData(0x49838 + i, static_cast<uint8_t>(text[i]));
     host.Queue(KeyPair{0x20, 0x80});
     ASSERT_TRUE(host.RunUntilKeyWait());
-    EXPECT_EQ(SegmentText(0x49800, 4), "001A");
+    EXPECT_EQ(host.DataText(0x49800, 4), "001A");
     EXPECT_EQ(host.Data(0x49834), 0x22);
     EXPECT_EQ(host.Data(0x49835), 0xFF);
     EXPECT_EQ(host.Data(0x49836), 0x00);
@@ -149,11 +139,11 @@ TEST_F(Booted, StatusHeaderCarriesTheLengthOfAnExportText) {
     // an ordinary key empties the text again
     ASSERT_TRUE(host.Press("K1"));
     EXPECT_EQ(host.Data(0x49838), 0);
-    EXPECT_EQ(SegmentText(0x49800, 4), "0000");
+    EXPECT_EQ(host.DataText(0x49800, 4), "0000");
     EXPECT_EQ(host.Data(0x49834), 0x00);
 }
 
-TEST_F(Booted, ResetPairRestartsTheFirmwareWhichKeepsItsRam) {
+TEST_F(Protocol, ResetPairRestartsTheFirmwareWhichKeepsItsRam) {
     ASSERT_TRUE(host.Press("K9 K8"));
     host.ClearLog();
     host.Queue(KeyPair{0x10, 0x80});
@@ -165,7 +155,7 @@ TEST_F(Booted, ResetPairRestartsTheFirmwareWhichKeepsItsRam) {
     EXPECT_EQ(host.Text(0), "98");
 }
 
-TEST_F(Booted, BreakAnswerStopsTheCalculation) {
+TEST_F(Protocol, BreakAnswerStopsTheCalculation) {
     ASSERT_TRUE(host.Press("K1 ADD K2 ADD K3 ADD K4"));
     host.ClearLog();
     host.breakAnswer = [](int) { return uint8_t{1}; };
@@ -190,7 +180,7 @@ TEST_F(Booted, BreakAnswerStopsTheCalculation) {
     EXPECT_EQ(host.Text(6), std::string(30, ' ') + "10") << host.Screen();
 }
 
-TEST_F(Booted, BreakCheckLeavesTheRequestByteZero) {
+TEST_F(Protocol, BreakCheckLeavesTheRequestByteZero) {
     u8sim::Core& core = host.Core();
     for (const uint8_t answer : {uint8_t{0}, uint8_t{1}, uint8_t{7}}) {
         ASSERT_EQ(host.CallRoutine("RequestCheckBreak", kSentinel), u8sim::RunResult::kStandby);
@@ -203,7 +193,7 @@ TEST_F(Booted, BreakCheckLeavesTheRequestByteZero) {
     }
 }
 
-TEST_F(Booted, ErrorMessageIsShownForOneSecondThenTheScreenComesBack) {
+TEST_F(Protocol, ErrorMessageIsShownForOneSecondThenTheScreenComesBack) {
     ASSERT_TRUE(host.Press("K1 DIV K0"));
     host.ClearLog();
     ASSERT_TRUE(host.Press("EQ"));
@@ -224,7 +214,7 @@ TEST_F(Booted, ErrorMessageIsShownForOneSecondThenTheScreenComesBack) {
     EXPECT_EQ(host.Text(6), "");
 }
 
-TEST_F(Booted, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
+TEST_F(Protocol, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
     host.ClearLog();
     ASSERT_TRUE(host.Press("MODE"));
     ASSERT_EQ(host.Log().size(), 2u);
@@ -237,7 +227,7 @@ TEST_F(Booted, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
     EXPECT_TRUE(host.Indicator(6));
 }
 
-TEST_F(Booted, RefusedKeyFlashesTheBusyIndicator) {
+TEST_F(Protocol, RefusedKeyFlashesTheBusyIndicator) {
     host.ClearLog();
     ASSERT_TRUE(host.Press("HYP"));
     ASSERT_EQ(host.Log().size(), 2u);

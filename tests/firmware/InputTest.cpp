@@ -1,0 +1,167 @@
+// The input line as keys build it, and '=' on it: key sequences in, display text out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FirmwareHost.h"
+
+namespace fwtest {
+namespace {
+
+constexpr uint32_t kInputLen = 0xD501;
+constexpr int kInputMax = 99;
+
+// A result as the bottom row shows it: right-aligned in the 32 columns.
+std::string Right(const std::string& text) {
+    size_t characters = 0;
+    for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return std::string(32 - characters, ' ') + text;
+}
+
+struct LineCase {
+    const char* keys;
+    const char* input;   // text row 0
+    const char* result;  // bottom row, right-aligned; "" when none is shown
+};
+
+class InputLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(InputLine, ShowsWhatTheKeysTyped) {
+    const LineCase& c = GetParam();
+    FirmwareHost host;
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    ASSERT_TRUE(host.Press(c.keys)) << c.keys;
+    EXPECT_EQ(host.Text(0), c.input) << c.keys << "\n" << host.Screen();
+    const std::string result = *c.result ? Right(c.result) : "";
+    EXPECT_EQ(host.Text(6), result) << c.keys << "\n" << host.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, InputLine,
+    ::testing::Values(
+        LineCase{"K1 K2 DOT K5 K0", "12.50", ""},
+        LineCase{"K7 MUL K8 DIV K9 SUB K4 ADD K6", "7×8÷9-4+6", ""},
+        LineCase{"SIN K3 K0 RPAREN", "sin(30)", ""},
+        LineCase{"SHIFT SIN SHIFT COS SHIFT TAN", "sin⁻¹(cos⁻¹(tan⁻¹(", ""},
+        LineCase{"LOG LN SHIFT LOG SHIFT LN", "log(ln(10^(e^(", ""},
+        LineCase{"SQRT SHIFT SQRT XY SHIFT XY", "√(³√(^(ˣ√(", ""},
+        LineCase{"K2 X2 XINV SHIFT XINV", "2²⁻¹!", ""},
+        LineCase{"PI SHIFT PI ANS ABS", "πeAnsAbs(", ""},
+        LineCase{"NEG K5 EXP NEG K3", "⁻5ᴇ⁻3", ""},
+        LineCase{"ALPHA NEG ALPHA DMS ALPHA HYP ALPHA SIN ALPHA COS ALPHA TAN", "ABCDEF", ""},
+        LineCase{"ALPHA RPAREN ALPHA PCT ALPHA MPLUS", "XYM", ""},
+        LineCase{"LPAREN K1 SHIFT RPAREN K2 RPAREN PCT DMS FRAC", "(1,2)%°⌟", ""},
+        LineCase{"SHIFT MUL SHIFT DIV SHIFT ADD SHIFT SUB SHIFT DOT", "PCPol(Rec(Ran#", ""}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Editing, InputLine,
+    ::testing::Values(
+        LineCase{"K1 K2 K3 DEL", "12", ""},
+        LineCase{"K1 K2 K3 LEFT LEFT DEL", "23", ""},
+        LineCase{"K1 K2 K3 LEFT LEFT LEFT DEL", "23", ""},
+        LineCase{"K1 K2 LEFT K9", "192", ""},
+        LineCase{"K1 K2 LEFT LEFT LEFT K9", "129", ""},  // left from the start wraps to the end
+        LineCase{"K1 K2 RIGHT K9", "912", ""},           // right from the end wraps to the start
+        LineCase{"SIN K3 LEFT LEFT DEL", "3", ""},       // a function is one token
+        LineCase{"K1 ADD K2 AC", "", ""},
+        LineCase{"SHIFT SHIFT K1", "1", ""},             // SHIFT twice cancels it
+        LineCase{"SHIFT ALPHA NEG", "A", ""},            // ALPHA replaces SHIFT
+        LineCase{"DEL", "", ""}),                        // refused on an empty line
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Equals, InputLine,
+    ::testing::Values(
+        LineCase{"K1 ADD K2 MUL K3 EQ", "1+2×3", "7"},
+        LineCase{"LPAREN K1 ADD K2 RPAREN MUL K3 EQ", "(1+2)×3", "9"},
+        LineCase{"LPAREN K1 ADD K2 MUL K3 EQ", "(1+2×3", "7"},  // a missing ')' at the end
+        LineCase{"K1 DIV K3 EQ", "1÷3", "0.3333333333"},
+        LineCase{"K2 X2 X2 EQ", "2²²", "16"},
+        LineCase{"K4 XINV EQ", "4⁻¹", "0.25"},
+        LineCase{"NEG K2 X2 EQ", "⁻2²", "-4"},
+        LineCase{"K1 SUB SUB K2 EQ", "1--2", "3"},
+        LineCase{"K1 DOT K5 EXP K3 EQ", "1.5ᴇ3", "1500"},
+        LineCase{"K2 EXP NEG K3 EQ", "2ᴇ⁻3", "2ᴇ-03"},
+        LineCase{"K9 K9 K9 K9 K9 K9 MUL K9 K9 K9 K9 K9 K9 EQ", "999999×999999", "9.99998ᴇ11"},
+        LineCase{"K2 MUL PI EQ", "2×π", "6.283185307"},
+        LineCase{"K1 ADD K2 EQ ADD K3 EQ", "Ans+3", "6"},      // an operator after a result
+        LineCase{"K1 ADD K2 EQ K5 EQ", "5", "5"},            // a number after a result
+        LineCase{"K1 ADD K2 EQ DEL", "1+2", ""},             // DEL returns to editing
+        LineCase{"K1 ADD K2 EQ LEFT K0", "1+20", ""},
+        LineCase{"K1 ADD K2 EQ RIGHT K0", "01+2", ""},
+        LineCase{"MODE SHIFT MODE K1 DIV K8 EQ", "1÷8", "0.13"},  // Fix 2
+        LineCase{"K1 ADD EQ", "1+", ""},                     // syntax error: nothing shown
+        LineCase{"K1 DIV K0 EQ", "1÷0", ""}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
+using Keys = BootedFirmware;
+
+TEST_F(Keys, ModifierIndicatorsFollowShiftAndAlpha) {
+    ASSERT_TRUE(host.Press("SHIFT"));
+    EXPECT_TRUE(host.Indicator(0));
+    EXPECT_FALSE(host.Indicator(1));
+    ASSERT_TRUE(host.Press("ALPHA"));
+    EXPECT_FALSE(host.Indicator(0));
+    EXPECT_TRUE(host.Indicator(1));
+    ASSERT_TRUE(host.Press("NEG"));
+    EXPECT_FALSE(host.Indicator(0));
+    EXPECT_FALSE(host.Indicator(1));
+}
+
+TEST_F(Keys, DisplayModeIndicators) {
+    ASSERT_TRUE(host.Press("SHIFT MODE"));
+    EXPECT_TRUE(host.Indicator(9));
+    ASSERT_TRUE(host.Press("SHIFT MODE"));
+    EXPECT_FALSE(host.Indicator(9));
+    EXPECT_TRUE(host.Indicator(10));
+    ASSERT_TRUE(host.Press("K2 EQ"));
+    EXPECT_EQ(host.Text(6), Right("2.000000000ᴇ00")) << host.Screen();
+    ASSERT_TRUE(host.Press("SHIFT MODE"));
+    EXPECT_FALSE(host.Indicator(10));
+}
+
+TEST_F(Keys, LongLineScrollsToKeepTheCursorInView) {
+    std::string keys, typed;
+    for (int i = 0; i < 40; ++i) {
+        keys += " K" + std::to_string(i % 10);
+        typed += static_cast<char>('0' + i % 10);
+    }
+    ASSERT_TRUE(host.Press(keys));
+    // the cursor is after the last character, in the last column
+    EXPECT_EQ(host.Text(0), typed.substr(9)) << host.Screen();
+    EXPECT_TRUE(host.Indicator(16)) << "more on the left";
+    EXPECT_FALSE(host.Indicator(19));
+    std::string home;
+    for (int i = 0; i < 40; ++i) home += " LEFT";
+    ASSERT_TRUE(host.Press(home));
+    EXPECT_EQ(host.Text(0), typed.substr(0, 32));
+    EXPECT_FALSE(host.Indicator(16));
+    EXPECT_TRUE(host.Indicator(19)) << "more on the right";
+}
+
+TEST_F(Keys, AFullLineRefusesTheNextToken) {
+    std::string keys;
+    for (int i = 0; i < kInputMax; ++i) keys += " K1";
+    ASSERT_TRUE(host.Press(keys));
+    ASSERT_EQ(host.Data(kInputLen), kInputMax);
+    host.ClearLog();
+    ASSERT_TRUE(host.Press("K2"));
+    EXPECT_EQ(host.Data(kInputLen), kInputMax);
+    ASSERT_FALSE(host.Log().empty());
+    EXPECT_EQ(host.Log()[0].wait, 0x0640) << "the refused key flashes";
+    EXPECT_EQ(host.Text(0).back(), '1');
+}
+
+TEST_F(Keys, AnsKeepsTheLastResultAcrossARestart) {
+    ASSERT_TRUE(host.Press("K6 MUL K7 EQ"));
+    host.HostReset();
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(host.Text(0), "6×7");
+    EXPECT_EQ(host.Text(6), Right("42")) << "the result is kept with the input";
+    ASSERT_TRUE(host.Press("ANS ADD K1 EQ"));
+    EXPECT_EQ(host.Text(6), Right("43"));
+}
+
+}  // namespace
+}  // namespace fwtest
