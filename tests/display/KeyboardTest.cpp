@@ -271,6 +271,24 @@ TEST(ModelKeyTable, EveryKeyReachableAtItsCentre) {
         }
     }
 }
+// The display drawn at the model's origins fits the face's display part: the strip above the
+// dot matrix, both inside the face and above the first key row.
+TEST(ModelKeyTable, DisplayFitsTheFacesDisplayPart) {
+    const FaceModel& model = LibraryFaceModel();
+    int faceW = 0, faceH = 0, lcdX = 0, lcdY = 0, dotsX = 0, dotsY = 0;
+    model.GetFaceBitmapSize(&faceW, &faceH);
+    model.GetFaceLcdOrigin(&lcdX, &lcdY);
+    model.GetFaceDotMatrixOrigin(&dotsX, &dotsY);
+    const QRect strip(lcdX, lcdY, 384, 16);    // 576 x 24 at 2/3
+    const QRect dots(dotsX, dotsY, 384, 126);  // 2 x 2 pixels a dot
+    const QRect faceRect(0, 0, faceW, faceH);
+    EXPECT_TRUE(faceRect.contains(strip));
+    EXPECT_TRUE(faceRect.contains(dots));
+    EXPECT_LE(strip.bottom(), dots.top() - 1);
+    EXPECT_LE(dots.bottom(), model.GetFaceKeysTop() - 1);
+    const QImage face = model.LoadFaceBitmap();
+    EXPECT_EQ(face.size(), QSize(faceW, faceH));
+}
 #endif
 
 }  // namespace
