@@ -1,6 +1,8 @@
 // The face: hit test, press and release, the pressed key's pixels and frame, the face parts.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <set>
@@ -90,6 +92,55 @@ TEST_F(FaceFixture, PairLookupAndPressRelease) {
     EXPECT_TRUE(kb.ReleaseKey());
     EXPECT_FALSE(kb.HasKey());
     EXPECT_FALSE(kb.GetPressedKey(&held));
+}
+
+// A widget that remembers the area of every paint it gets.
+class PaintRecorder : public QWidget {
+  public:
+    QRegion painted;
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        painted += e->region();
+        ++paints;
+    }
+};
+
+TEST_F(FaceFixture, PressAndReleaseAskForTheKeysRepaint) {
+    PaintRecorder recorder;
+    recorder.resize(200, 400);
+    recorder.show();
+    QCoreApplication::processEvents();
+    Keyboard kb(&face);
+    kb.window = &recorder;
+    auto settle = [&] {
+        recorder.painted = QRegion();
+        recorder.paints = 0;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const KeyPair first{1, 1}, second{2, 1};
+    const QRect firstArea = kb.KeyScreenRect(face.keys[0]).adjusted(-2, -2, 2, 2);
+    const QRect secondArea = kb.KeyScreenRect(face.keys[1]).adjusted(-2, -2, 2, 2);
+
+    ASSERT_TRUE(kb.PressKey(nullptr, &first));
+    settle();
+    EXPECT_TRUE(recorder.painted.contains(firstArea));
+
+    ASSERT_TRUE(kb.PressKey(nullptr, &first));  // held again: nothing to repaint
+    settle();
+    EXPECT_EQ(recorder.paints, 0);
+
+    ASSERT_TRUE(kb.PressKey(nullptr, &second));  // the old key released, the new one pressed
+    settle();
+    EXPECT_TRUE(recorder.painted.contains(firstArea));
+    EXPECT_TRUE(recorder.painted.contains(secondArea));
+
+    ASSERT_TRUE(kb.ReleaseKey());
+    settle();
+    EXPECT_TRUE(recorder.painted.contains(secondArea));
 }
 
 TEST_F(FaceFixture, ReleaseWithoutWindowKeepsTheKey) {
