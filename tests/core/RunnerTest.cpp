@@ -1,0 +1,86 @@
+// The headless runner as its users call it: the program, its exit codes and its output format.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::vector<std::string> lines;  // standard output
+};
+
+RunResult RunRunner(const std::string& arguments) {
+    const std::string command = std::string(U8_RUNNER) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pipe ? ::pclose(pipe) : -1;
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+    return result;
+}
+
+TEST(Runner, PrintsIndicatorsTextRowsAndTheDotMatrix) {
+    for (const char* keys : {"", "AC", "K1 0x10,0x10"}) {
+        SCOPED_TRACE(keys);
+        const RunResult r = RunRunner(std::string("--timeout 30 ") + keys);
+        ASSERT_EQ(r.exitCode, 0);
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_EQ(r.lines[0].rfind("indicators:", 0), 0u);
+        size_t text = 0, lcd = 0;
+        for (const auto& line : r.lines) {
+            if (line.rfind("text: ", 0) == 0) ++text;
+            if (line.rfind("lcd: ", 0) == 0) {
+                ++lcd;
+                EXPECT_EQ(line.size(), 5u + 192u);
+                EXPECT_EQ(line.find_first_not_of("#.", 5), std::string::npos);
+            }
+        }
+        EXPECT_EQ(lcd, 63u);
+        EXPECT_EQ(text + lcd + 1, r.lines.size());
+    }
+}
+
+TEST(Runner, ListsEveryKeyWithItsCodePair) {
+    const RunResult r = RunRunner("--list-keys");
+    EXPECT_EQ(r.exitCode, 0);
+    bool reset = false;
+    for (const auto& line : r.lines) reset |= line.rfind("RESET 0x80,0x01", 0) == 0;
+    EXPECT_TRUE(reset);
+}
+
+TEST(Runner, BadInputExitsWithTwo) {
+    const char* cases[] = {
+        "NO_SUCH_KEY",
+        "0x10",
+        "0x10,zz",
+        "--no-such-option",
+        "--timeout 0 AC",
+        "--timeout",
+        "--ram /nonexistent-dir/ram.tmp AC",
+        "--ram / AC",
+    };
+    for (const char* arguments : cases) EXPECT_EQ(RunRunner(arguments).exitCode, 2) << arguments;
+}
+
+TEST(Runner, RamFileOfAnotherApplicationNameIsRefused) {
+    char dir[] = "/tmp/u8runner-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string ram = std::string(dir) + "/ram.tmp";
+    EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
+    EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
+    EXPECT_EQ(RunRunner("--ram " + ram + " --app-name Second AC").exitCode, 2);
+    std::remove(ram.c_str());
+    ::rmdir(dir);
+}
+
+}  // namespace
