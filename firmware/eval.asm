@@ -1,6 +1,6 @@
 ; '=': evaluates the input line with the BCD arithmetic. Recursive descent over the tokens:
 ;   expr    := term { ('+' | '-') term }
-;   term    := unary { (x | divide) unary }
+;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
 ;   postfix := primary { square | reciprocal }
 ;   primary := number | '(' expr [')'] | Ans | pi | e | variable
@@ -109,11 +109,18 @@ EvalTerm:
         BEQ     .operator
         CMP     R0, #T_DIV
         BEQ     .operator
+        ; a value right after a value multiplies: 2pi, 3(4+5), Ans A
+        BL      EvalStartsValue
+        BNE     .implicit
         RC
         BAL     .fail
 .operator:
         MOV     R10, R0
         BL      EvalSkip
+        BAL     .right
+.implicit:
+        MOV     R10, #T_MUL
+.right:
         BL      EvalCheckBreak
         BLT     .fail
         MOV     ER0, SP
@@ -138,6 +145,28 @@ EvalTerm:
         ADD     SP, #NUM_SIZE
         POP     XR8
         POP     PC
+
+; Z clear (BNE) when token R0 begins a value of its own: a number, '(', Ans, pi, e or a
+; variable.
+EvalStartsValue:
+        MOV     R1, R0
+        ADD     R1, #-'0'
+        CMP     R1, #10
+        BLT     .yes
+        MOV     R2, #lo(ValueStartTokens)
+        MOV     R3, #hi(ValueStartTokens)
+.next:
+        L       R1, [ER2]
+        BEQ     .no
+        ADD     ER2, #1
+        CMP     R1, R0
+        BNE     .next
+.yes:
+        MOV     R0, #1
+        RT
+.no:
+        MOV     R0, #0
+        RT
 
 ; ER0 = dst. unary := ('-' | negative sign) unary | '+' unary | postfix
 EvalUnary:

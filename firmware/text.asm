@@ -148,6 +148,10 @@ MsgMathError:
 MsgSyntaxError:
         asciz   "Syntax ERROR"
 
+; Tokens other than digits that begin a value (for multiplication without a sign).
+ValueStartTokens:
+        db      '.', '(', T_ANS, T_PI, T_EULER, T_EXP, "ABCDEFXYM", 0
+
 ; Letters of the variables, in the order of their records.
 VariableLetters:
         db      "ABCDEFXYM", 0

@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K2 EXP NEG K3 EQ", "2ᴇ⁻3", "2ᴇ-03"},
         LineCase{"K9 K9 K9 K9 K9 K9 MUL K9 K9 K9 K9 K9 K9 EQ", "999999×999999", "9.99998ᴇ11"},
         LineCase{"K2 MUL PI EQ", "2×π", "6.283185307"},
+        LineCase{"K2 PI EQ", "2π", "6.283185307"},           // a value after a value multiplies
+        LineCase{"K3 LPAREN K4 ADD K5 RPAREN K2 EQ", "3(4+5)2", "54"},
+        LineCase{"K8 DIV K2 LPAREN K2 RPAREN EQ", "8÷2(2)", "8"},  // left to right, like x
         LineCase{"K1 ADD K2 EQ ADD K3 EQ", "Ans+3", "6"},      // an operator after a result
         LineCase{"K1 ADD K2 EQ K5 EQ", "5", "5"},            // a number after a result
         LineCase{"K1 ADD K2 EQ DEL", "1+2", ""},             // DEL returns to editing
