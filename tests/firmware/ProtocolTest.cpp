@@ -240,3 +240,51 @@ TEST_F(Protocol, RefusedKeyFlashesTheBusyIndicator) {
 
 }  // namespace
 }  // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+// The two interrupts the firmware enables, taken while it runs (here: in the break loop):
+// their handlers run and hand back the program's registers untouched.
+struct InterruptCase {
+    int bit;
+    const char* handler;
+};
+
+class Interrupts : public ::testing::TestWithParam<InterruptCase> {};
+
+TEST_P(Interrupts, HandlerRunsAndLeavesTheRegisters) {
+    const InterruptCase& c = GetParam();
+    FirmwareHost host;
+    u8sim::Core& core = host.Core();
+    core.Reset();
+    const uint32_t loop = FirmwareHost::Symbol("BreakEntry");
+    core.Regs().pc = static_cast<uint16_t>(loop);
+    core.Regs().psw = u8sim::psw::kMie;
+    core.Regs().SetQr(0, 0x0123456789ABCDEFull);
+    core.Regs().lr = 0x4242;
+    core.Regs().lcsr = 1;
+    const uint16_t sp = core.Regs().sp;
+    host.SetData(0xF010, 0x22);
+    bool handlerRan = false;
+    const uint32_t handler = FirmwareHost::Symbol(c.handler);
+    core.SetTraceHook([&](const u8sim::Core&, uint32_t address, uint16_t) { handlerRan |= address == handler; });
+    host.Core().WriteDataBit(0xF014, c.bit, true);
+    ASSERT_EQ(core.RunUntil(loop, 1000), u8sim::RunResult::kReachedStopAddress);  // the entry
+    ASSERT_EQ(core.Run(200), u8sim::RunResult::kBudgetUsed);
+    EXPECT_TRUE(handlerRan);
+    EXPECT_EQ(core.Regs().pc, loop);
+    EXPECT_EQ(core.Regs().Qr(0), 0x0123456789ABCDEFull);
+    EXPECT_EQ(core.Regs().lr, 0x4242);
+    EXPECT_EQ(core.Regs().lcsr, 1);
+    EXPECT_EQ(core.Regs().sp, sp);
+    EXPECT_EQ(core.Regs().psw & (u8sim::psw::kMie | u8sim::psw::kELevel), u8sim::psw::kMie);
+    EXPECT_EQ(host.Data(0xF014) & (1 << c.bit), 0) << "the request was taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Interrupts,
+                         ::testing::Values(InterruptCase{1, "EmptyInterruptHandler"}, InterruptCase{5, "Tm0IntHandler"}),
+                         [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.handler); });
+
+}  // namespace
+}  // namespace fwtest
