@@ -1,6 +1,7 @@
 // DisplayManager's drawing: the indicator strip, the dot matrix and the LCD snapshot.
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -68,11 +69,14 @@ void DisplayManager::DrawLcd(QPainter* dc, const uint8_t* lcd, bool blank) {
     const QImage loaded = LoadBitmapResource(kBmpLcdBackground);
     QImage mono = LoadBitmapResource(kBmpLcdMono);
     if (loaded.isNull() || mono.isNull()) return;
-    QImage colour = CanvasForDepth(loaded, screenDepth);
+    // Depths beyond what a screen has are taken as the nearest one, so the composition never
+    // writes more bytes a pixel than the canvas holds.
+    const int depth = std::clamp(screenDepth, 1, 32);
+    QImage colour = CanvasForDepth(loaded, depth);
 
     const uint8_t* snapshot = TakeLcdSnapshot(lcd, blank);
-    const bool colourUsed =
-        ComposeLcdPixels(screenDepth, colour.bits(), snapshot + kLcdFirstDotRowByte, mono.bits());
+    const bool colourUsed = ComposeLcdPixels(depth < 8 ? depth : colour.depth(), colour.bits(),
+                                             snapshot + kLcdFirstDotRowByte, mono.bits());
 
     const double m = compact ? 1.0 : 2.0;
     const int destW = TruncToInt(kLcdDotColumns * xScale * m);
@@ -87,7 +91,7 @@ void DisplayManager::DrawLcd(QPainter* dc, const uint8_t* lcd, bool blank) {
             }
         }
         const double resampleBelow = compact ? 2.0 : 1.0;
-        if (screenDepth == 32 && xScale < resampleBelow) {
+        if (colour.depth() == 32 && xScale < resampleBelow) {
             DrawLcdResampled(&colour, dc, origin.x(), origin.y(), xScale * m);
         } else if (destW > 0 && destH > 0) {
             dc->drawImage(origin, HalftoneStretch(colour, destW, destH));

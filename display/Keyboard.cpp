@@ -68,7 +68,10 @@ bool Keyboard::FindKey(const QPoint& point, KeyInfo* out) const {
         KeyInfo key{};
         if (!Face().GetKeyInfo(i, &key)) continue;
         const ScreenRect r = ScreenRectOf(key);
-        if (r.sx <= point.x() && point.x() <= r.sx + r.sw && r.sy <= point.y() && point.y() <= r.sy + r.sh) {
+        // In 64 bits: a rectangle at the edge of the int range must not wrap around.
+        const long long x = point.x(), y = point.y();
+        if (r.sx <= x && x <= static_cast<long long>(r.sx) + r.sw && r.sy <= y &&
+            y <= static_cast<long long>(r.sy) + r.sh) {
             if (out != nullptr) *out = key;
             return true;
         }

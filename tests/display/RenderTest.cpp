@@ -251,7 +251,10 @@ INSTANTIATE_TEST_SUITE_P(Depths, ScreenDepthTest,
                                            DepthCase{16, kLitDot, kBackground},
                                            DepthCase{8, qRgb(32, 32, 32), qRgb(223, 223, 223)},
                                            DepthCase{4, qRgb(0, 0, 0), qRgb(255, 255, 255)},
-                                           DepthCase{1, qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+                                           DepthCase{1, qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                           // Depths no screen has are taken as the nearest one.
+                                           DepthCase{48, kLitDot, kBackground},
+                                           DepthCase{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}));
 
 TEST(DrawLcd, NullPainterOrImageDrawsNothing) {
     Compact c;
