@@ -240,6 +240,30 @@ INSTANTIATE_TEST_SUITE_P(Scales, PressedKeyPixels,
                                            PressedCase{"Scale1_5", 1.5, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keys too small for the frame's corners make strokes meet or run backwards; the frame still
+// stays within two pixels of the key.
+TEST_F(FaceFixture, TinyKeyFrameStaysNearTheKey) {
+    face.keys = {Key(1, 1, 100, 400, 4, 2)};
+    Keyboard kb(&face);
+    kb.SetSize(400, 800, false);
+    const KeyPair pair{1, 1};
+    ASSERT_TRUE(kb.PressKey(nullptr, &pair));
+    QImage image(400, 800, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    kb.DrawFace(&p, false);
+    p.end();
+    const QRect near = kb.KeyScreenRect(face.keys[0]).adjusted(-2, -2, 2, 2);
+    int framePixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0x00, 0x80, 0xFF)) {
+                ++framePixels;
+                ASSERT_TRUE(near.contains(x, y)) << x << "," << y;
+            }
+    EXPECT_GT(framePixels, 0);
+}
+
 TEST_F(FaceFixture, DrawFacePartsAndKeysOnly) {
     Keyboard kb(&face);
     kb.SetSize(400, 800, false);
