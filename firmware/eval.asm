@@ -390,13 +390,20 @@ EvalNumberText:
         POP     ER8
         POP     PC
 
-; '=': evaluates the input line. A result becomes Ans and is shown in the bottom row in the
-; display mode of the settings; an error shows its message and puts the cursor where the
-; evaluation stopped; a break abandons the calculation quietly.
+; '=': evaluates the input line (EvaluateInput).
 CommandEquals:
+        B       EvaluateInput
+
+; Evaluates the input line into Ans and shows it as the result: C = 0. An error shows its
+; message and puts the cursor where the evaluation stopped; a break stops quietly; an empty
+; line does nothing: C = 1 in these cases.
+EvaluateInput:
         PUSH    LR
         L       R0, InputLen
-        BEQ     .done
+        BNE     .evaluate
+        SC
+        POP     PC
+.evaluate:
         MOV     R0, #0
         ST      R0, EvalPos
         ST      R0, EvalError
@@ -415,24 +422,14 @@ CommandEquals:
         MOV     R2, #lo(EvalAcc)
         MOV     R3, #hi(EvalAcc)
         BL      BcdCopy
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
-        MOV     R2, #lo(EvalAcc)
-        MOV     R3, #hi(EvalAcc)
-        L       R4, SetDisplayMode
-        L       R5, SetDisplayDigits
-        CMP     R4, #DISP_NORM
-        BNE     .format
-        MOV     R5, #1
-.format:
-        BL      BcdFormat
         MOV     R0, #1
         ST      R0, ResultShown
-        BAL     .done
+        RC
+        POP     PC
 .error:
         L       R0, EvalError
         CMP     R0, #EVAL_BREAK
-        BEQ     .done
+        BEQ     .failed
         L       R1, EvalPos
         L       R2, InputLen
         CMP     R1, R2
@@ -440,6 +437,8 @@ CommandEquals:
         MOV     R1, R2
 .cursor:
         ST      R1, InputCursor
+        MOV     R0, #0
+        ST      R0, ResultShown
         BL      RenderScreen
         MOV     R2, #lo(MsgSyntaxError)
         MOV     R3, #hi(MsgSyntaxError)
@@ -451,5 +450,104 @@ CommandEquals:
 .show:
         MOV     ER0, ER2
         BL      ShowMessage
+.failed:
+        SC
+        POP     PC
+
+; The value that STO and M+ work with, in Ans: the result on show, else the input line
+; evaluated (EvaluateInput). C = 1 when there is none.
+ValueForMemory:
+        L       R0, ResultShown
+        BNE     .shown
+        B       EvaluateInput
+.shown:
+        RC
+        RT
+
+; STO then a variable letter: the value (ValueForMemory) goes into that variable.
+CommandStore:
+        PUSH    LR
+        BL      ValueForMemory
+        BLT     .done
+        L       R0, StoreTarget
+        BL      VariableAddress
+        MOV     R2, #lo(VarAns)
+        MOV     R3, #hi(VarAns)
+        BL      BcdCopy
 .done:
+        POP     PC
+
+; M+ and M-: adds the value (ValueForMemory) to M or subtracts it; an overflow leaves M as it
+; was and shows Math ERROR.
+CommandMemoryAdd:
+        PUSH    LR
+        PUSH    ER8
+        MOV     R8, #0
+        BAL     CommandMemory
+CommandMemorySubtract:
+        PUSH    LR
+        PUSH    ER8
+        MOV     R8, #1
+CommandMemory:
+        BL      ValueForMemory
+        BLT     .done
+        MOV     R0, #lo(VarAns)
+        MOV     R1, #hi(VarAns)
+        PUSH    ER0
+        MOV     R0, #lo(VarM)
+        MOV     R1, #hi(VarM)
+        MOV     ER2, ER0
+        CMP     R8, #0
+        BNE     .subtract
+        BL      BcdAdd
+        BAL     .added
+.subtract:
+        BL      BcdSub
+.added:
+        ADD     SP, #2
+        BGE     .done
+        MOV     R0, #lo(MsgMathError)
+        MOV     R1, #hi(MsgMathError)
+        BL      ShowMessage
+.done:
+        POP     ER8
+        POP     PC
+
+; Returns ER0 = the record of the variable whose letter is R0 (one of VariableLetters; any
+; other letter gives the record after M, which is Ans).
+VariableAddress:
+        MOV     R2, #lo(VariableLetters)
+        MOV     R3, #hi(VariableLetters)
+        MOV     R4, #0
+.next:
+        L       R1, [ER2]
+        BEQ     .found
+        CMP     R1, R0
+        BEQ     .found
+        ADD     ER2, #1
+        ADD     R4, #1
+        BAL     .next
+.found:
+        MOV     R0, R4
+        MOV     R1, #NUM_SIZE
+        MUL     ER0, R1
+        MOV     R2, #lo(Variables)
+        MOV     R3, #hi(Variables)
+        ADD     ER0, ER2
+        RT
+
+; Writes ResultText: Ans in the display mode of the settings.
+FormatAns:
+        PUSH    LR
+        MOV     R0, #lo(ResultText)
+        MOV     R1, #hi(ResultText)
+        MOV     R2, #lo(VarAns)
+        MOV     R3, #hi(VarAns)
+        L       R4, SetDisplayMode
+        L       R5, SetDisplayDigits
+        CMP     R4, #DISP_NORM
+        BNE     .format
+        MOV     R5, #1
+.format:
+        BL      BcdFormat
         POP     PC

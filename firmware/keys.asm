@@ -99,7 +99,14 @@ KeyDispatchLoop:
         CMP     R0, #0xFF
         BEQ     .next
         L       R1, ModState
+        CMP     R1, #MOD_STO
+        BEQ     .store
         BL      KeyCommand
+        CMP     R0, #CMD_STO
+        BNE     .notsto
+        MOV     R1, #MOD_STO
+        BAL     .setmod
+.notsto:
         CMP     R0, #CMD_SHIFT
         BNE     .notshift
         MOV     R1, #MOD_SHIFT
@@ -121,9 +128,7 @@ KeyDispatchLoop:
         MOV     R1, #MOD_NONE
         ST      R1, ModState
         CMP     R0, #CMD_REFUSED
-        BNE     .accepted
-        BL      FlashIndicator
-        BAL     .next
+        BEQ     .refused
 .accepted:
         CMP     R0, #CMD_MODE
         BNE     .return
@@ -140,6 +145,23 @@ KeyDispatchLoop:
         POP     ER14
         POP     XR8
         POP     PC
+.store:
+        ; after STO a letter names the variable; AC cancels; other keys are refused
+        MOV     R1, #MOD_ALPHA
+        BL      KeyCommand
+        MOV     R1, #MOD_NONE
+        ST      R1, ModState
+        CMP     R0, #CMD_AC
+        BEQ     .return
+        MOV     R8, R0
+        BL      IsVariableLetter
+        BEQ     .refused
+        ST      R8, StoreTarget
+        MOV     R0, #CMD_STORE
+        BAL     .return
+.refused:
+        BL      FlashIndicator
+        B       .next
 .exportall:
         MOV     ER0, ER14
         BL      ExportDisplay
@@ -167,9 +189,9 @@ CommandLoop:
         BL      InsertToken
         BAL     .done
 .command:
-        ; R0 = CMD_DEL .. CMD_SETUP: jump through CommandHandlers
+        ; R0 = CMD_DEL .. CMD_LAST: jump through CommandHandlers
         ADD     R0, #-CMD_DEL
-        CMP     R0, #CMD_SETUP - CMD_DEL + 1
+        CMP     R0, #CMD_LAST - CMD_DEL + 1
         BGE     CommandLoop
         MOV     R1, #0
         ADD     ER0, ER0
@@ -240,11 +262,19 @@ InsertToken:
         POP     ER8
         POP     PC
 
+; Z clear (BNE) when R0 is one of the variable letters.
+IsVariableLetter:
+        MOV     R2, #lo(VariableLetters)
+        MOV     R3, #hi(VariableLetters)
+        BAL     TokenInList
+
 ; Z clear (BNE) when token R0 continues the value before it (an operator or a postfix
 ; function); such a token typed after a result applies to Ans.
 TokenTakesLeftOperand:
         MOV     R2, #lo(LeftOperandTokens)
         MOV     R3, #hi(LeftOperandTokens)
+; Z clear (BNE) when R0 is in the 0-terminated byte list at ER2.
+TokenInList:
 .next:
         L       R1, [ER2]
         BEQ     .no
@@ -379,6 +409,7 @@ RenderScreen:
         BL      RenderInputLine
         L       R0, ResultShown
         BEQ     .done
+        BL      FormatAns
         MOV     R0, #lo(ResultText)
         MOV     R1, #hi(ResultText)
         MOV     R2, #RESULT_ROW

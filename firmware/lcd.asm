@@ -275,6 +275,10 @@ UpdateIndicators:
         BNE     .noalpha
         ST      R1, FrameBuf0 + IND_ALPHA
 .noalpha:
+        CMP     R0, #MOD_STO
+        BNE     .nosto
+        ST      R1, FrameBuf0 + IND_STO
+.nosto:
         ; M: the variable M is not zero (any mantissa digit set)
         LEA     VarM
         L       QR0, [EA]

@@ -12,10 +12,11 @@ HostAreaOffsets:
         dw      0x9804, 0x9808, 0x9834, 0x9838, 0xA800
 
         align   2
-; Command handlers for CMD_DEL .. CMD_SETUP, in command order.
+; Command handlers for CMD_DEL .. CMD_LAST, in command order.
 CommandHandlers:
         dw      CommandDelete, CommandClear, CommandLeft, CommandRight
-        dw      CommandEquals, CommandMode, CommandSetup
+        dw      CommandEquals, CommandMode, CommandSetup, CommandStore
+        dw      CommandMemoryAdd, CommandMemorySubtract
 
         align   2
 ; Texts of the tokens from 0x80 on, in token order.
@@ -31,7 +32,7 @@ AngleIndicators:
 
 ; Indicators reported one byte each in the export state record; 0xFF ends the list.
 StateFlagIndicators:
-        db      IND_SHIFT, IND_ALPHA, IND_MEMORY, IND_DEG, IND_RAD, IND_GRA
+        db      IND_SHIFT, IND_ALPHA, IND_MEMORY, IND_STO, IND_DEG, IND_RAD, IND_GRA
         db      IND_FIX, IND_SCI, IND_LEFT, IND_RIGHT, 0xFF
 
 ; Tokens that continue the value before them: typed after a result they apply to Ans.
@@ -69,7 +70,8 @@ KeyMap:
         db      KEY_LPAREN, '(',        0,          0
         db      KEY_RPAREN, ')',        ',',        'X'
         db      KEY_PCT,    '%',        0,          'Y'
-        db      KEY_MPLUS,  0,          0,          'M'
+        db      KEY_RCL,    0,          CMD_STO,    0
+        db      KEY_MPLUS,  CMD_MPLUS,  CMD_MMINUS, 'M'
         db      KEY_K0,     '0',        0,          0
         db      KEY_K1,     '1',        0,          0
         db      KEY_K2,     '2',        0,          0

@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K1 ADD K2 EQ LEFT K0", "1+20", ""},
         LineCase{"K1 ADD K2 EQ RIGHT K0", "01+2", ""},
         LineCase{"MODE SHIFT MODE K1 DIV K8 EQ", "1÷8", "0.13"},  // Fix 2
+        LineCase{"K7 SHIFT RCL NEG ALPHA NEG MUL K2 EQ", "A×2", "14"},  // STO A
+        LineCase{"K7 SHIFT RCL K5 ALPHA NEG EQ", "7A", "0"},  // STO then no letter: refused
+        LineCase{"K1 ADD K2 EQ SHIFT RCL RPAREN ALPHA RPAREN EQ", "X", "3"},
+        LineCase{"K5 MPLUS K2 SHIFT MPLUS ALPHA MPLUS EQ", "M", "3"},
         LineCase{"K1 ADD EQ", "1+", ""},                     // syntax error: nothing shown
         LineCase{"K1 DIV K0 EQ", "1÷0", ""}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
@@ -110,6 +114,18 @@ TEST_F(Keys, ModifierIndicatorsFollowShiftAndAlpha) {
     ASSERT_TRUE(host.Press("NEG"));
     EXPECT_FALSE(host.Indicator(0));
     EXPECT_FALSE(host.Indicator(1));
+}
+
+TEST_F(Keys, MemoryIndicatorsFollowStoAndM) {
+    ASSERT_TRUE(host.Press("SHIFT RCL"));
+    EXPECT_TRUE(host.Indicator(3)) << "STO waits for a letter";
+    ASSERT_TRUE(host.Press("AC"));
+    EXPECT_FALSE(host.Indicator(3));
+    ASSERT_TRUE(host.Press("K4 MPLUS"));
+    EXPECT_TRUE(host.Indicator(2));
+    EXPECT_EQ(host.Text(6), Right("4"));
+    ASSERT_TRUE(host.Press("SHIFT MPLUS"));
+    EXPECT_FALSE(host.Indicator(2)) << "M back to 0";
 }
 
 TEST_F(Keys, DisplayModeIndicators) {

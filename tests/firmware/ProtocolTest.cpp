@@ -122,7 +122,7 @@ TEST_F(Protocol, StatusPairWritesTheStateButNotTheDisplayCopy) {
     EXPECT_EQ(host.Data(0x49834), 0x00) << "header of an empty export text";
     EXPECT_EQ(host.Data(0x49804), 'S');
     EXPECT_EQ(host.Data(0x49806), 0) << "angle unit";
-    EXPECT_EQ(host.Data(0x49808 + 3), 1) << "flag D";
+    EXPECT_EQ(host.Data(0x49808 + 4), 1) << "flag D";
     EXPECT_EQ(host.Data(0x49833), 0) << "the rest of the record is zeroed";
 }
 
