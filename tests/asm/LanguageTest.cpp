@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "AsmTestUtil.h"
 
 namespace {
@@ -138,7 +140,7 @@ DEBUG equ 1
 }
 
 TEST(Includes, BesideTheIncludingFileThenIncludeDirs) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "u8asm_include_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("u8asm_include_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "src" / "sub");
     std::filesystem::create_directories(dir / "gen");
