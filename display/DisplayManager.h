@@ -59,14 +59,14 @@ class DisplayManager {
     void BlitStripSegment(int x, int bitmapId, int width);
     void DrawCaptureDots(const uint8_t* snapshot);
 
-    // Screen colour depth the LCD is composed for. Qt paints in 32 bits; the lower depths of
-    // the original design stay reachable for tests.
+    // Screen colour depth the LCD is composed for. Qt paints in 32 bits; the composition for
+    // 24, 16, 8 and fewer bits a pixel stays reachable for tests.
     int GetScreenDepth() const { return screenDepth; }
     void SetScreenDepth(int bitsPerPixel) { screenDepth = bitsPerPixel; }
 
     const FaceModel& Face() const { return *face; }
 
-    // Members, in the design's order.
+    // State of the geometry and of the draw in progress.
     QPainter* targetDc = nullptr;  // painter of the draw in progress, only while the strip draws
     int faceYOffset = 0;
     bool compact = false;

@@ -1,5 +1,5 @@
-// The one conversion between the design's window rectangles, whose right and bottom edges lie
-// outside the rectangle, and QRect, whose right() and bottom() are the last pixel inside it.
+// The one conversion between window rectangles whose right and bottom edges lie outside the
+// rectangle (WinRect), and QRect, whose right() and bottom() are the last pixel inside it.
 // Every part of the program that meets both kinds converts here, so no off-by-one creeps in.
 #pragma once
 

@@ -18,7 +18,7 @@ struct FaceFixture : ::testing::Test {
     FakeFace face;
     QWidget window;
     void SetUp() override {
-        face.keys = {Key(1, 1, 101, 301, 21, 11),  // the design's example key
+        face.keys = {Key(1, 1, 101, 301, 21, 11),  // its scaled rectangle truncates both ways
                      Key(2, 1, 100, 400, 40, 30),  // a key of 40 x 30
                      Key(4, 1, 200, 500, 40, 40),  // overlaps the next one
                      Key(8, 1, 220, 520, 40, 40)};
@@ -162,8 +162,8 @@ TEST_F(FaceFixture, EmptyTableFindsNothing) {
     EXPECT_FALSE(kb.PressKey(nullptr, &pair));
 }
 
-// The frame's pixels, straight from the design's table of covered pixels, for the drawn area
-// (L, T)-(R, B).
+// The frame's pixels, listed stroke by stroke as the pixels each one covers, for the drawn area
+// (L, T)-(R, B); written independently of the strokes' end points in the code.
 std::set<std::pair<int, int>> FramePixels(int L, int T, int R, int B) {
     std::set<std::pair<int, int>> pixels;
     auto cover = [&](int x0, int x1, int y0, int y1) {
