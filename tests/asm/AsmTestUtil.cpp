@@ -17,7 +17,8 @@ std::vector<uint8_t> BytesOf(const std::string& body, uint32_t origin) {
 
 std::vector<uint16_t> Words(const std::vector<uint8_t>& bytes) {
     std::vector<uint16_t> words;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) words.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        words.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
     return words;
 }
 

@@ -6,7 +6,7 @@
 namespace {
 
 struct Case {
-    const char* source;  // the faulty line is marked by its position
+    const char* source;    // the faulty line is marked by its position
     const char* expected;  // "line: text" that the message must contain
 };
 
@@ -21,7 +21,8 @@ TEST_P(Rejects, WithFileLineAndMessage) {
     EXPECT_FALSE(r.Ok());
     EXPECT_TRUE(r.image.chunks.empty());
     EXPECT_NE(r.ErrorText().find(std::string("t.asm:") + GetParam().expected), std::string::npos)
-        << "got:\n" << r.ErrorText();
+        << "got:\n"
+        << r.ErrorText();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,32 +35,34 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"MOV ER0, 4:ER2", "1: error: a data-segment prefix is not allowed on MOV"},
                     Case{"db 1\nNOP", "2: error: instruction at odd code address"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    RegisterAlignment, Rejects,
-    testing::Values(Case{"MOV ER3, ER0", "1: error: bad register alignment: ER3"},
-                    Case{"NOP\nPUSH XR2", "2: error: bad register alignment: XR2"},
-                    Case{"L QR4, [EA]", "1: error: bad register alignment: QR4"},
-                    Case{"L R0, [ER1]", "1: error: bad register alignment: ER1"},
-                    Case{"MOV CER3, [EA]", "1: error: bad register alignment: CER3"}));
+INSTANTIATE_TEST_SUITE_P(RegisterAlignment, Rejects,
+                         testing::Values(Case{"MOV ER3, ER0", "1: error: bad register alignment: ER3"},
+                                         Case{"NOP\nPUSH XR2", "2: error: bad register alignment: XR2"},
+                                         Case{"L QR4, [EA]", "1: error: bad register alignment: QR4"},
+                                         Case{"L R0, [ER1]", "1: error: bad register alignment: ER1"},
+                                         Case{"MOV CER3, [EA]", "1: error: bad register alignment: CER3"}));
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfRange, Rejects,
-    testing::Values(Case{"MOV R0, #256", "1: error: immediate 256"}, Case{"MOV R0, #-129", "1: error: immediate -129"},
-                    Case{"MOV ER0, #64", "1: error: immediate 64"}, Case{"ADD ER0, #-65", "1: error: immediate -65"},
-                    Case{"ADD SP, #128", "1: error: immediate 128"}, Case{"MOV PSW, #-1", "1: error: immediate -1"},
-                    Case{"SWI #64", "1: error: software interrupt number 64"}, Case{"SLL R0, #8", "1: error: shift width 8"},
-                    Case{"L R0, 0x10000", "1: error: data address 65536"}, Case{"L R0, -1", "1: error: data address -1"},
-                    Case{"L R0, 0x10000[ER2]", "1: error: displacement 65536"},
-                    Case{"SB R0.8", "1: error: bit number 8"}, Case{"TB 0xF000.-1", "1: error: bit number -1"},
-                    Case{"L R0, 256:[ER2]", "1: error: data segment 256"},
-                    Case{"B 0x100000", "1: error: code address 1048576"}, Case{"B 16:0", "1: error: code segment 16"},
-                    Case{"org 0x1000\nBNE $ + 258", "2: error: BNE target 0x1102 out of range"},
-                    Case{"org 0x1000\nBNE $ - 256", "2: error: BNE target 0xF00 out of range"},
-                    Case{"org 0xFFFE\nBEQ 0x10000", "2: error: BEQ target 0x10000 is in another code segment"},
-                    Case{"BAL 3", "1: error: branch target 0x3 is odd"}, Case{"db 256", "1: error: value 256 does not fit db"},
-                    Case{"dw 0x10000", "1: error: value 65536 does not fit dw"},
-                    Case{"org 0x40000", "1: error: org 0x40000 outside"},
-                    Case{"org 0x3FFFF\ndw 1", "2: error: code address 0x40000 beyond 0x3FFFF"}));
+    testing::Values(
+        Case{"MOV R0, #256", "1: error: immediate 256"}, Case{"MOV R0, #-129", "1: error: immediate -129"},
+        Case{"MOV ER0, #64", "1: error: immediate 64"}, Case{"ADD ER0, #-65", "1: error: immediate -65"},
+        Case{"ADD SP, #128", "1: error: immediate 128"}, Case{"MOV PSW, #-1", "1: error: immediate -1"},
+        Case{"SWI #64", "1: error: software interrupt number 64"},
+        Case{"SLL R0, #8", "1: error: shift width 8"}, Case{"L R0, 0x10000", "1: error: data address 65536"},
+        Case{"L R0, -1", "1: error: data address -1"},
+        Case{"L R0, 0x10000[ER2]", "1: error: displacement 65536"}, Case{"SB R0.8", "1: error: bit number 8"},
+        Case{"TB 0xF000.-1", "1: error: bit number -1"},
+        Case{"L R0, 256:[ER2]", "1: error: data segment 256"},
+        Case{"B 0x100000", "1: error: code address 1048576"}, Case{"B 16:0", "1: error: code segment 16"},
+        Case{"org 0x1000\nBNE $ + 258", "2: error: BNE target 0x1102 out of range"},
+        Case{"org 0x1000\nBNE $ - 256", "2: error: BNE target 0xF00 out of range"},
+        Case{"org 0xFFFE\nBEQ 0x10000", "2: error: BEQ target 0x10000 is in another code segment"},
+        Case{"BAL 3", "1: error: branch target 0x3 is odd"},
+        Case{"db 256", "1: error: value 256 does not fit db"},
+        Case{"dw 0x10000", "1: error: value 65536 does not fit dw"},
+        Case{"org 0x40000", "1: error: org 0x40000 outside"},
+        Case{"org 0x3FFFF\ndw 1", "2: error: code address 0x40000 beyond 0x3FFFF"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Symbols, Rejects,
@@ -80,8 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Structure, Rejects,
     testing::Values(Case{"org 0\ndb 1\norg 0\ndb 2", "4: error: code address 0x00000 is written twice"},
-                    Case{"if 1\nNOP", "1: error: if without endif"}, Case{"else", "1: error: else without if"},
-                    Case{"endif", "1: error: endif without if"}, Case{"if 1\nelse\nelse\nendif", "3: error: second else"},
+                    Case{"if 1\nNOP", "1: error: if without endif"},
+                    Case{"else", "1: error: else without if"}, Case{"endif", "1: error: endif without if"},
+                    Case{"if 1\nelse\nelse\nendif", "3: error: second else"},
                     Case{"macro M\nNOP", "1: error: macro 'M' has no endm"},
                     Case{"endm", "1: error: endm without macro"},
                     Case{"macro NOP\nendm", "1: error: 'NOP' is a mnemonic or directive"},

@@ -1,11 +1,10 @@
 // The assembly language around the instructions: expressions, directives, labels, forward
 // references, macros, conditional assembly, includes, the checksum, the map and the listing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "AsmTestUtil.h"
 
@@ -24,14 +23,41 @@ TEST(Expressions, Values) {
         const char* expr;
         int64_t value;
     };
-    for (const Case& c : std::vector<Case>{
-             {"123", 123}, {"0x7B", 0x7B}, {"7Bh", 0x7B}, {"0FFh", 0xFF}, {"0b1111011", 0x7B}, {"0Bh", 0x0B},
-             {"'A'", 65}, {"'\\n'", 10}, {"'\\x41'", 0x41}, {"'\\''", 39}, {"-1", -1}, {"~0 & 0xFF", 0xFF},
-             {"!0", 1}, {"!5", 0}, {"1 + 2 * 3", 7}, {"(1 + 2) * 3", 9}, {"7 / 2", 3}, {"-7 / 2", -3}, {"7 % 3", 1},
-             {"1 << 4 + 1", 32}, {"0x100 >> 4", 0x10}, {"6 & 3 | 8", 10}, {"6 ^ 3", 5}, {"1 | 2 ^ 3 & 4", 3},
-             {"2 < 3", 1}, {"3 <= 2", 0}, {"4 == 4 && 1 != 2", 1}, {"0 || 0", 0}, {"seg(0x3FFF6)", 3},
-             {"off(0x3FFF6)", 0xFFF6}, {"lo(0x1234)", 0x34}, {"hi(0x1234)", 0x12}, {"HI(here)", 0x12},
-             {"here + 2", 0x1236}, {"$", 0x1236}}) {
+    for (const Case& c : std::vector<Case>{{"123", 123},
+                                           {"0x7B", 0x7B},
+                                           {"7Bh", 0x7B},
+                                           {"0FFh", 0xFF},
+                                           {"0b1111011", 0x7B},
+                                           {"0Bh", 0x0B},
+                                           {"'A'", 65},
+                                           {"'\\n'", 10},
+                                           {"'\\x41'", 0x41},
+                                           {"'\\''", 39},
+                                           {"-1", -1},
+                                           {"~0 & 0xFF", 0xFF},
+                                           {"!0", 1},
+                                           {"!5", 0},
+                                           {"1 + 2 * 3", 7},
+                                           {"(1 + 2) * 3", 9},
+                                           {"7 / 2", 3},
+                                           {"-7 / 2", -3},
+                                           {"7 % 3", 1},
+                                           {"1 << 4 + 1", 32},
+                                           {"0x100 >> 4", 0x10},
+                                           {"6 & 3 | 8", 10},
+                                           {"6 ^ 3", 5},
+                                           {"1 | 2 ^ 3 & 4", 3},
+                                           {"2 < 3", 1},
+                                           {"3 <= 2", 0},
+                                           {"4 == 4 && 1 != 2", 1},
+                                           {"0 || 0", 0},
+                                           {"seg(0x3FFF6)", 3},
+                                           {"off(0x3FFF6)", 0xFFF6},
+                                           {"lo(0x1234)", 0x34},
+                                           {"hi(0x1234)", 0x12},
+                                           {"HI(here)", 0x12},
+                                           {"here + 2", 0x1236},
+                                           {"$", 0x1236}}) {
         EXPECT_EQ(ValueOf(c.expr), c.value) << c.expr;
     }
 }
@@ -140,7 +166,8 @@ DEBUG equ 1
 }
 
 TEST(Includes, BesideTheIncludingFileThenIncludeDirs) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("u8asm_include_test_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("u8asm_include_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "src" / "sub");
     std::filesystem::create_directories(dir / "gen");
@@ -159,7 +186,8 @@ TEST(Includes, BesideTheIncludingFileThenIncludeDirs) {
 }
 
 TEST(Image, ChunksKeepEmissionOrderAndMergeContinuations) {
-    const u8asm::Result r = u8asm::Assemble("org 0x20\ndb 1\norg 0x10\ndb 2\norg 0x21\ndb 3\norg 0x11\ndb 4\n");
+    const u8asm::Result r =
+        u8asm::Assemble("org 0x20\ndb 1\norg 0x10\ndb 2\norg 0x21\ndb 3\norg 0x11\ndb 4\n");
     ASSERT_TRUE(r.Ok()) << r.ErrorText();
     ASSERT_EQ(r.image.chunks.size(), 4u);
     EXPECT_EQ(r.image.chunks[0].address, 0x20u);
@@ -174,7 +202,8 @@ TEST(Checksum, SumOfAllOtherCodeBytes) {
     u8asm::Options options;
     options.checksumAt = 0x3FFF6;
     // Reserved by the program: filled in place.
-    u8asm::Result r = u8asm::Assemble("org 0\ndb 0xFF, 0xFF, 3\norg 0x3FFF0\ndb 1\norg 0x3FFF6\ndw 0xFFFF\n", options);
+    u8asm::Result r =
+        u8asm::Assemble("org 0\ndb 0xFF, 0xFF, 3\norg 0x3FFF0\ndb 1\norg 0x3FFF6\ndw 0xFFFF\n", options);
     ASSERT_TRUE(r.Ok()) << r.ErrorText();
     EXPECT_EQ(r.image.At(0x3FFF6), 0x02);  // 0xFF + 0xFF + 3 + 1 = 0x202
     EXPECT_EQ(r.image.At(0x3FFF7), 0x02);
@@ -191,7 +220,8 @@ TEST(Checksum, SumOfAllOtherCodeBytes) {
 TEST(Outputs, MapAndListing) {
     u8asm::Options options;
     options.listing = true;
-    const u8asm::Result r = u8asm::Assemble("K equ -3\nM equ 0x20\norg 0x10000\nStart: NOP\n.x: dw 0x1234\n", options);
+    const u8asm::Result r =
+        u8asm::Assemble("K equ -3\nM equ 0x20\norg 0x10000\nStart: NOP\n.x: dw 0x1234\n", options);
     ASSERT_TRUE(r.Ok()) << r.ErrorText();
     EXPECT_EQ(r.MapText(), "K -0x3\nM 0x20\nStart 0x10000\nStart.x 0x10002\n");
     EXPECT_NE(r.listing.find("10000 8F FE"), std::string::npos) << r.listing;

@@ -51,20 +51,23 @@ TEST(RecordStream, BlocksAreCutAtLineEnds) {
 TEST(RecordStream, RecordsCarryTheBytesInImageOrder) {
     const u8asm::Image image = ImageOf({{0x20008, 20}, {0x00010, 3}});
     const std::vector<Record> records = u8asm::Records(image);
-    ASSERT_EQ(Shape(records), (std::vector<std::pair<uint32_t, size_t>>{{0x20008, 8}, {0x20010, 12}, {0x00010, 3}}));
+    ASSERT_EQ(Shape(records),
+              (std::vector<std::pair<uint32_t, size_t>>{{0x20008, 8}, {0x20010, 12}, {0x00010, 3}}));
     EXPECT_EQ(records[1].bytes.front(), 9);
     EXPECT_EQ(records[2].bytes, (std::vector<uint8_t>{21, 22, 23}));
 }
 
 TEST(RecordStream, SegmentEntryBeforeTheFirstRecordAndAtEverySegmentChange) {
-    const auto entries = u8asm::Entries(u8asm::Records(ImageOf({{0x00010, 2}, {0x1FFFE, 4}, {0x20010, 1}, {0x00020, 1}})));
+    const auto entries =
+        u8asm::Entries(u8asm::Records(ImageOf({{0x00010, 2}, {0x1FFFE, 4}, {0x20010, 1}, {0x00020, 1}})));
     std::string pattern;
     for (const Entry& e : entries) pattern += e.isSegment ? "S" + std::to_string(e.segment) : "r";
     EXPECT_EQ(pattern, "S0rS1rS2rrS0r");
 }
 
 TEST(IntelHex, WritesAndReadsBackTheEntries) {
-    const auto entries = u8asm::Entries(u8asm::Records(ImageOf({{0x00000, 4}, {0x3FFF0, 16}, {0x00105, 30}})));
+    const auto entries =
+        u8asm::Entries(u8asm::Records(ImageOf({{0x00000, 4}, {0x3FFF0, 16}, {0x00105, 30}})));
     const std::string hex = u8asm::WriteIntelHex(entries);
     EXPECT_EQ(std::count(hex.begin(), hex.end(), '\n'), static_cast<long>(entries.size() + 1));
     EXPECT_EQ(hex.substr(0, 36), ":020000040000FA\n:0400000001020304F2\n");
@@ -104,7 +107,9 @@ TEST(IntelHex, RejectsBrokenFiles) {
 }
 
 TEST(IntelHex, StreamRulesAreChecked) {
-    auto record = [](uint32_t address, size_t size) { return Entry{false, 0, Record{address, std::vector<uint8_t>(size, 1)}}; };
+    auto record = [](uint32_t address, size_t size) {
+        return Entry{false, 0, Record{address, std::vector<uint8_t>(size, 1)}};
+    };
     struct Case {
         std::vector<Entry> entries;
         const char* error;

@@ -119,8 +119,9 @@ TEST(Decoding, DisassemblerAndSimulatorAgreeOnEveryWord) {
         const int ours = u8asm::InstructionWords(word);
         const int sims = u8sim::InstructionWords(word);
         if (ours != sims && ++mismatches <= 20) {
-            ADD_FAILURE() << std::hex << "word 0x" << w << ": disassembler " << ours << " word(s), simulator " << sims
-                          << " (" << u8asm::DisassembleOne(std::vector<uint16_t>{word, 0}, 0).text << ")";
+            ADD_FAILURE() << std::hex << "word 0x" << w << ": disassembler " << ours << " word(s), simulator "
+                          << sims << " (" << u8asm::DisassembleOne(std::vector<uint16_t>{word, 0}, 0).text
+                          << ")";
         }
     }
     EXPECT_EQ(mismatches, 0);

@@ -1,20 +1,19 @@
 // The command-line tools as the build uses them: outputs, exit status, error text.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 
 class Tools : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("u8asm_tool_test_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -42,8 +41,9 @@ protected:
 TEST_F(Tools, AssembleWritesAllOutputsAndDisassembleReadsThemBack) {
     Write("inc.inc", "VALUE equ 0x12\n");
     Write("p.asm", "include \"inc.inc\"\norg 0x100\nStart: MOV R0, #VALUE\n BL 0x1:0x2344\n");
-    ASSERT_EQ(Run(std::string(U8ASM_TOOL) + " -o " + Path("p.hex") + " -l " + Path("p.lst") + " -m " + Path("p.map") +
-                  " -b " + Path("p.bin") + " --checksum-at 0x3FFF6 --depfile " + Path("p.d") + " " + Path("p.asm")),
+    ASSERT_EQ(Run(std::string(U8ASM_TOOL) + " -o " + Path("p.hex") + " -l " + Path("p.lst") + " -m " +
+                  Path("p.map") + " -b " + Path("p.bin") + " --checksum-at 0x3FFF6 --depfile " + Path("p.d") +
+                  " " + Path("p.asm")),
               0)
         << Read("err.txt");
     EXPECT_EQ(Read("p.map"), "Start 0x00100\nVALUE 0x12\n");
@@ -59,14 +59,17 @@ TEST_F(Tools, AssembleWritesAllOutputsAndDisassembleReadsThemBack) {
     EXPECT_NE(text.find("MOV R0, #0x12"), std::string::npos) << text;
     EXPECT_NE(text.find("BL 0x12344"), std::string::npos) << text;
 
-    ASSERT_EQ(Run(std::string(U8IMAGEGEN_TOOL) + " " + Path("p.hex") + " " + dir_.string()), 0) << Read("err.txt");
+    ASSERT_EQ(Run(std::string(U8IMAGEGEN_TOOL) + " " + Path("p.hex") + " " + dir_.string()), 0)
+        << Read("err.txt");
     EXPECT_NE(Read("FirmwareImage1.cpp").find("WriteCodeMemory(0x00100, 6, b);"), std::string::npos);
     EXPECT_NE(Read("FirmwareImage9.cpp").find("void WriteFirmwareImage9() {\n}"), std::string::npos);
 }
 
 TEST_F(Tools, AnErrorWritesNothingAndExitsWithStatusOne) {
     Write("bad.asm", "NOP\nMOV R0, #300\n");
-    EXPECT_EQ(Run(std::string(U8ASM_TOOL) + " -o " + Path("bad.hex") + " -m " + Path("bad.map") + " " + Path("bad.asm")), 1);
+    EXPECT_EQ(Run(std::string(U8ASM_TOOL) + " -o " + Path("bad.hex") + " -m " + Path("bad.map") + " " +
+                  Path("bad.asm")),
+              1);
     EXPECT_EQ(Read("err.txt"), Path("bad.asm") + ":2: error: immediate 300 (0x12C) out of range -128..255\n");
     EXPECT_FALSE(fs::exists(Path("bad.hex")));
     EXPECT_FALSE(fs::exists(Path("bad.map")));

@@ -26,7 +26,8 @@ std::vector<uint8_t> ExpectedCode() {
     EXPECT_TRUE(u8asm::ReadIntelHex(ss.str(), entries, error)) << error;
     std::vector<uint8_t> code(u8asm::kCodeSize, 0);
     for (const u8asm::Entry& e : entries) {
-        for (size_t i = 0; !e.isSegment && i < e.record.bytes.size(); ++i) code[e.record.address + i] = e.record.bytes[i];
+        for (size_t i = 0; !e.isSegment && i < e.record.bytes.size(); ++i)
+            code[e.record.address + i] = e.record.bytes[i];
     }
     return code;
 }

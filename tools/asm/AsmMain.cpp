@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
             source = arg;
         }
     }
-    if (source.empty() || (hexPath.empty() && listPath.empty() && mapPath.empty() && binPath.empty())) return Usage();
+    if (source.empty() || (hexPath.empty() && listPath.empty() && mapPath.empty() && binPath.empty()))
+        return Usage();
 
     options.listing = !listPath.empty();
     const u8asm::Result result = u8asm::AssembleFile(source, options);
@@ -92,8 +93,10 @@ int main(int argc, char** argv) {
     }
     if (!depPath.empty()) {
         // Make-style dependencies of the first output, for the build system.
-        std::string deps = (hexPath.empty() ? (listPath.empty() ? (mapPath.empty() ? binPath : mapPath) : listPath)
-                                            : hexPath) + ":";
+        std::string deps =
+            (hexPath.empty() ? (listPath.empty() ? (mapPath.empty() ? binPath : mapPath) : listPath)
+                             : hexPath) +
+            ":";
         auto escaped = [](const std::string& path) {
             std::string e;
             for (char c : path) e += c == ' ' ? std::string("\\ ") : std::string(1, c);

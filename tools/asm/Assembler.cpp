@@ -47,8 +47,10 @@ std::string StripComment(const std::string& line) {
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quote) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == ';') {
@@ -73,9 +75,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 bool IsDirective(const std::string& upper) {
-    static const char* kNames[] = {"ORG",     "ALIGN", "DB",     "DW",    "DD",    "DS",
-                                   "FILL",    "ASCIZ", "INCLUDE", "MACRO", "ENDM",  "IF",
-                                   "IFDEF",   "IFNDEF", "ELSE",  "ENDIF", "ERROR", "EQU"};
+    static const char* kNames[] = {"ORG",   "ALIGN",  "DB",      "DW",    "DD",    "DS",
+                                   "FILL",  "ASCIZ",  "INCLUDE", "MACRO", "ENDM",  "IF",
+                                   "IFDEF", "IFNDEF", "ELSE",    "ENDIF", "ERROR", "EQU"};
     return std::find(std::begin(kNames), std::end(kNames), upper) != std::end(kNames);
 }
 
@@ -91,7 +93,7 @@ std::vector<uint8_t> ParseString(std::string_view text) {
 }
 
 class SourceCache {
-public:
+  public:
     explicit SourceCache(const Options& options) : options_(options) {}
 
     // Finds and reads an include file: beside the including file, then in the -I folders.
@@ -112,7 +114,8 @@ public:
                 resolved = c;
                 return &v->second;
             }
-            if (auto v = options_.virtualFiles.find(name); v != options_.virtualFiles.end() && c == candidates[0]) {
+            if (auto v = options_.virtualFiles.find(name);
+                v != options_.virtualFiles.end() && c == candidates[0]) {
                 resolved = name;
                 return &v->second;
             }
@@ -131,14 +134,15 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     const Options& options_;
     std::map<std::string, std::string> files_;
 };
 
 class Pass {
-public:
-    Pass(const Options& options, SourceCache& cache, const std::map<std::string, Symbol>* previous, int number)
+  public:
+    Pass(const Options& options, SourceCache& cache, const std::map<std::string, Symbol>* previous,
+         int number)
         : options_(options), cache_(cache), previous_(previous), number_(number), written_(kCodeSize, 0) {}
 
     void Run(std::string_view source) {
@@ -153,7 +157,7 @@ public:
     std::string listing;
     std::vector<std::string> includedFiles;
 
-private:
+  private:
     void Error(const Location& loc, const std::string& message) {
         errors.push_back({loc.file, loc.line, message + loc.note});
     }
@@ -210,7 +214,8 @@ private:
 
     void Emit(const std::vector<uint8_t>& bytes) {
         for (uint8_t b : bytes) {
-            if (location_ >= kCodeSize) throw AsmError("code address " + HexAddress(location_) + " beyond 0x3FFFF");
+            if (location_ >= kCodeSize)
+                throw AsmError("code address " + HexAddress(location_) + " beyond 0x3FFFF");
             if (written_[location_]) {
                 throw AsmError("code address " + HexAddress(location_) + " is written twice");
             }
@@ -240,8 +245,10 @@ private:
             Error(loc, e.what());
         }
         // include and macro lines list themselves before the lines they bring in.
-        if (listedAtDepth_ == depth) listedAtDepth_ = -1;
-        else if (options_.listing) AddListing(loc, raw);
+        if (listedAtDepth_ == depth)
+            listedAtDepth_ = -1;
+        else if (options_.listing)
+            AddListing(loc, raw);
     }
 
     void AddListing(const Location& loc, const std::string& raw) {
@@ -261,14 +268,16 @@ private:
             if (i <= 8) {
                 snprintf(head, sizeof head, "%6d  ", loc.line);
                 listing += head;
-                if (lineBytes_.empty()) listing += "      ";
-                else listing += HexAddress(lineAddress_).substr(2) + " ";
+                if (lineBytes_.empty())
+                    listing += "      ";
+                else
+                    listing += HexAddress(lineAddress_).substr(2) + " ";
                 snprintf(head, sizeof head, "%-24s  ", hex.c_str());
                 listing += head;
                 listing += raw + "\n";
             } else {
-                snprintf(head, sizeof head, "        %05X %s\n", static_cast<unsigned>(lineAddress_ + i - (i - 1) % 8 - 1),
-                         hex.c_str());
+                snprintf(head, sizeof head, "        %05X %s\n",
+                         static_cast<unsigned>(lineAddress_ + i - (i - 1) % 8 - 1), hex.c_str());
                 listing += head;
             }
         } while (i < lineBytes_.size());
@@ -352,7 +361,8 @@ private:
             if (second == "EQU" || (afterHead.size() >= 1 && afterHead[0] == '=' &&
                                     (afterHead.size() == 1 || afterHead[1] != '='))) {
                 const std::string expr = Trim(std::string_view(afterHead).substr(second == "EQU" ? 3 : 1));
-                if (expr.empty()) throw AsmError("value expected after " + (second == "EQU" ? std::string("equ") : "="));
+                if (expr.empty())
+                    throw AsmError("value expected after " + (second == "EQU" ? std::string("equ") : "="));
                 Define(head, StrictValue(expr), false);
                 return;
             }
@@ -367,7 +377,8 @@ private:
             if (name.empty()) throw AsmError("macro name expected");
             if (!IsSymbolName(name) || name[0] == '.') throw AsmError("bad macro name '" + name + "'");
             const std::string key = Upper(name);
-            if (IsMnemonic(key) || IsDirective(key)) throw AsmError("'" + name + "' is a mnemonic or directive");
+            if (IsMnemonic(key) || IsDirective(key))
+                throw AsmError("'" + name + "' is a mnemonic or directive");
             if (macros_.count(key)) throw AsmError("macro '" + name + "' is already defined");
             collectMacro_ = Macro{};
             for (const std::string& p : SplitOperands(Trim(std::string_view(t).substr(name.size())))) {
@@ -402,13 +413,15 @@ private:
         }
         if (upper == "DS" || upper == "FILL") {
             const std::vector<std::string> args = SplitOperands(operands);
-            if (args.empty() || args.size() > 2) throw AsmError(head + " takes a count and an optional value");
+            if (args.empty() || args.size() > 2)
+                throw AsmError(head + " takes a count and an optional value");
             const int64_t n = StrictValue(args[0]);
             if (n < 0 || n > kCodeSize) throw AsmError("count " + std::to_string(n) + " out of range");
             int64_t v = 0;
             if (args.size() == 2) {
                 const Value val = Evaluate(args[1], Context(false));
-                if (val.known && (val.v < -128 || val.v > 255)) throw AsmError("fill value out of range -128..255");
+                if (val.known && (val.v < -128 || val.v > 255))
+                    throw AsmError("fill value out of range -128..255");
                 v = val.v;
             }
             Emit(std::vector<uint8_t>(static_cast<size_t>(n), static_cast<uint8_t>(v & 0xFF)));
@@ -473,12 +486,13 @@ private:
         EmitWords(EncodeInstruction(upper, SplitOperands(operands), Context(false), location_));
     }
 
-    void Expand(const Location& loc, const std::string& raw, const std::string& name, const Macro& macro, const std::string& argText,
-                int depth) {
+    void Expand(const Location& loc, const std::string& raw, const std::string& name, const Macro& macro,
+                const std::string& argText, int depth) {
         if (depth >= kMaxDepth) throw AsmError("macros nested too deeply (a macro expanding itself?)");
         const std::vector<std::string> args = SplitOperands(argText);
         if (args.size() > macro.params.size()) {
-            throw AsmError("macro '" + name + "' takes " + std::to_string(macro.params.size()) + " arguments");
+            throw AsmError("macro '" + name + "' takes " + std::to_string(macro.params.size()) +
+                           " arguments");
         }
         const std::string unique = std::to_string(++expansions_);
         // Longest parameter names first so that \p10 is not taken as \p1 followed by 0.
@@ -513,8 +527,8 @@ private:
                 if (!replaced) text += '\\';
             }
             Location inner = bodyLoc;
-            inner.note = " (in macro " + name + " expanded at " + loc.file + ":" + std::to_string(loc.line) + ")" +
-                         loc.note;
+            inner.note = " (in macro " + name + " expanded at " + loc.file + ":" + std::to_string(loc.line) +
+                         ")" + loc.note;
             ProcessLine(inner, text, depth + 1);
         }
     }
@@ -564,8 +578,8 @@ void StoreChecksum(Result& result, uint32_t at, const Location& where) {
         }
     }
     if (found == 1) {
-        result.errors.push_back({where.file, 0,
-                                 "the program writes only one of the two checksum bytes at " + HexAddress(at)});
+        result.errors.push_back(
+            {where.file, 0, "the program writes only one of the two checksum bytes at " + HexAddress(at)});
     } else if (found == 0) {
         // Not reserved by the program: the two bytes become the image's last chunk.
         if (!result.image.chunks.empty() && result.image.chunks.back().End() == at) {
@@ -597,7 +611,8 @@ Result Assemble(std::string_view source, const Options& options) {
         }
         previous = std::move(pass.symbols);
     }
-    if (result.Ok() && options.checksumAt) StoreChecksum(result, *options.checksumAt, Location{options.fileName, 0, ""});
+    if (result.Ok() && options.checksumAt)
+        StoreChecksum(result, *options.checksumAt, Location{options.fileName, 0, ""});
     if (!result.Ok()) result.image.chunks.clear();
     return result;
 }

@@ -26,8 +26,10 @@ void Print(const std::vector<uint8_t>& bytes, uint32_t address) {
         const size_t n = line.words == 0 ? 1 : static_cast<size_t>(line.words) * 2;
         for (size_t i = 0; i < n; i += (line.words == 0 ? 1 : 2)) {
             char w[8];
-            if (line.words == 0) snprintf(w, sizeof w, "%02X   ", bytes[offset]);
-            else snprintf(w, sizeof w, "%02X%02X ", bytes[offset + i + 1], bytes[offset + i]);
+            if (line.words == 0)
+                snprintf(w, sizeof w, "%02X   ", bytes[offset]);
+            else
+                snprintf(w, sizeof w, "%02X%02X ", bytes[offset + i + 1], bytes[offset + i]);
             words += w;
         }
         snprintf(head, sizeof head, "%05X: %-15s ", line.address, words.c_str());

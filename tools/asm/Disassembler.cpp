@@ -19,44 +19,76 @@ int Signed(int value, int bits) { return value & (1 << (bits - 1)) ? value - (1 
 
 std::string OperandText(Slot slot, uint16_t w, uint16_t ext, uint32_t address, const std::string& prefix) {
     switch (slot) {
-        case Slot::R8Hi: return Format("R%lld", Field(w, 8));
-        case Slot::R8Lo: return Format("R%lld", Field(w, 4));
-        case Slot::ERHi: return Format("ER%lld", Field(w, 8));
-        case Slot::ERLo: return Format("ER%lld", Field(w, 4));
-        case Slot::XRHi: return Format("XR%lld", Field(w, 8));
-        case Slot::QRHi: return Format("QR%lld", Field(w, 8));
-        case Slot::CRHi: return Format("CR%lld", Field(w, 8));
-        case Slot::CRLo: return Format("CR%lld", Field(w, 4));
-        case Slot::CERHi: return Format("CER%lld", Field(w, 8));
-        case Slot::CXRHi: return Format("CXR%lld", Field(w, 8));
-        case Slot::CQRHi: return Format("CQR%lld", Field(w, 8));
-        case Slot::ExtbwER: return Format("ER%lld", Field(w, 4));
+        case Slot::R8Hi:
+            return Format("R%lld", Field(w, 8));
+        case Slot::R8Lo:
+            return Format("R%lld", Field(w, 4));
+        case Slot::ERHi:
+            return Format("ER%lld", Field(w, 8));
+        case Slot::ERLo:
+            return Format("ER%lld", Field(w, 4));
+        case Slot::XRHi:
+            return Format("XR%lld", Field(w, 8));
+        case Slot::QRHi:
+            return Format("QR%lld", Field(w, 8));
+        case Slot::CRHi:
+            return Format("CR%lld", Field(w, 8));
+        case Slot::CRLo:
+            return Format("CR%lld", Field(w, 4));
+        case Slot::CERHi:
+            return Format("CER%lld", Field(w, 8));
+        case Slot::CXRHi:
+            return Format("CXR%lld", Field(w, 8));
+        case Slot::CQRHi:
+            return Format("CQR%lld", Field(w, 8));
+        case Slot::ExtbwER:
+            return Format("ER%lld", Field(w, 4));
         case Slot::Imm8:
-        case Slot::UImm8: return Format("#0x%02llX", w & 0xFF);
-        case Slot::Imm7: return Format("#%lld", Signed(w & 0x7F, 7));
-        case Slot::SImm8: return Format("#%lld", Signed(w & 0xFF, 8));
-        case Slot::SwiNum: return Format("#%lld", w & 0x3F);
-        case Slot::Width: return Format("#%lld", (w >> 4) & 7);
-        case Slot::MemER: return prefix + Format("[ER%lld]", Field(w, 4));
-        case Slot::MemDisp16: return prefix + Format("0x%04llX[ER%lld]", ext, Field(w, 4));
-        case Slot::MemDispBP: return prefix + Format("%lld[BP]", Signed(w & 0x3F, 6));
-        case Slot::MemDispFP: return prefix + Format("%lld[FP]", Signed(w & 0x3F, 6));
-        case Slot::MemDadr: return prefix + Format("0x%04llX", ext);
-        case Slot::MemEA: return prefix + "[EA]";
-        case Slot::MemEAInc: return prefix + "[EA+]";
-        case Slot::BitReg: return Format("R%lld.%lld", Field(w, 8), (w >> 4) & 7);
-        case Slot::BitDadr: return prefix + Format("0x%04llX.%lld", ext, (w >> 4) & 7);
+        case Slot::UImm8:
+            return Format("#0x%02llX", w & 0xFF);
+        case Slot::Imm7:
+            return Format("#%lld", Signed(w & 0x7F, 7));
+        case Slot::SImm8:
+            return Format("#%lld", Signed(w & 0xFF, 8));
+        case Slot::SwiNum:
+            return Format("#%lld", w & 0x3F);
+        case Slot::Width:
+            return Format("#%lld", (w >> 4) & 7);
+        case Slot::MemER:
+            return prefix + Format("[ER%lld]", Field(w, 4));
+        case Slot::MemDisp16:
+            return prefix + Format("0x%04llX[ER%lld]", ext, Field(w, 4));
+        case Slot::MemDispBP:
+            return prefix + Format("%lld[BP]", Signed(w & 0x3F, 6));
+        case Slot::MemDispFP:
+            return prefix + Format("%lld[FP]", Signed(w & 0x3F, 6));
+        case Slot::MemDadr:
+            return prefix + Format("0x%04llX", ext);
+        case Slot::MemEA:
+            return prefix + "[EA]";
+        case Slot::MemEAInc:
+            return prefix + "[EA+]";
+        case Slot::BitReg:
+            return Format("R%lld.%lld", Field(w, 8), (w >> 4) & 7);
+        case Slot::BitDadr:
+            return prefix + Format("0x%04llX.%lld", ext, (w >> 4) & 7);
         case Slot::Radr: {
             const uint32_t next = (address + 2) & 0xFFFF;
             const uint32_t target = (address & 0xF0000) | ((next + 2 * Signed(w & 0xFF, 8)) & 0xFFFF);
             return Format("0x%05llX", target);
         }
-        case Slot::Cadr: return Format("0x%05llX", (static_cast<uint32_t>(Field(w, 8)) << 16) | ext);
-        case Slot::PSW: return "PSW";
-        case Slot::EPSW: return "EPSW";
-        case Slot::ELR: return "ELR";
-        case Slot::ECSR: return "ECSR";
-        case Slot::SP: return "SP";
+        case Slot::Cadr:
+            return Format("0x%05llX", (static_cast<uint32_t>(Field(w, 8)) << 16) | ext);
+        case Slot::PSW:
+            return "PSW";
+        case Slot::EPSW:
+            return "EPSW";
+        case Slot::ELR:
+            return "ELR";
+        case Slot::ECSR:
+            return "ECSR";
+        case Slot::SP:
+            return "SP";
         case Slot::PushList:
         case Slot::PopList: {
             // Listed in transfer order.
@@ -66,13 +98,16 @@ std::string OperandText(Slot slot, uint16_t w, uint16_t ext, uint32_t address, c
             std::string text;
             for (int bit : push ? kPushOrder : kPopOrder) {
                 if (!(w & bit)) continue;
-                const char* name = bit == 0x100 ? "EA" : bit == 0x800 ? "LR" : bit == 0x200 ? (push ? "ELR" : "PC")
-                                                                                            : (push ? "EPSW" : "PSW");
+                const char* name = bit == 0x100   ? "EA"
+                                   : bit == 0x800 ? "LR"
+                                   : bit == 0x200 ? (push ? "ELR" : "PC")
+                                                  : (push ? "EPSW" : "PSW");
                 text += (text.empty() ? "" : ", ") + std::string(name);
             }
             return text;
         }
-        default: return "";
+        default:
+            return "";
     }
 }
 
@@ -121,9 +156,11 @@ std::vector<DisasmLine> DisassembleBytes(std::span<const uint8_t> bytes, uint32_
         i = 1;
     }
     std::vector<uint16_t> words;
-    for (size_t k = i; k + 1 < bytes.size(); k += 2) words.push_back(static_cast<uint16_t>(bytes[k] | bytes[k + 1] << 8));
+    for (size_t k = i; k + 1 < bytes.size(); k += 2)
+        words.push_back(static_cast<uint16_t>(bytes[k] | bytes[k + 1] << 8));
     for (size_t k = 0; k < words.size();) {
-        DisasmLine line = DisassembleOne(std::span<const uint16_t>(words).subspan(k), address + static_cast<uint32_t>(i + 2 * k));
+        DisasmLine line = DisassembleOne(std::span<const uint16_t>(words).subspan(k),
+                                         address + static_cast<uint32_t>(i + 2 * k));
         k += static_cast<size_t>(line.words);
         lines.push_back(std::move(line));
     }

@@ -1,8 +1,8 @@
 #include "Encoding.h"
 
 #include <array>
-#include <string>
 #include <cctype>
+#include <string>
 #include <vector>
 
 namespace u8asm::enc {
@@ -194,36 +194,61 @@ constexpr Form kForms[] = {
 
 uint16_t SlotBits(Slot s) {
     switch (s) {
-        case S::R8Hi: return 0x0F00;
-        case S::R8Lo: return 0x00F0;
-        case S::ERHi: return 0x0E00;
-        case S::ERLo: return 0x00E0;
-        case S::XRHi: return 0x0C00;
-        case S::QRHi: return 0x0800;
+        case S::R8Hi:
+            return 0x0F00;
+        case S::R8Lo:
+            return 0x00F0;
+        case S::ERHi:
+            return 0x0E00;
+        case S::ERLo:
+            return 0x00E0;
+        case S::XRHi:
+            return 0x0C00;
+        case S::QRHi:
+            return 0x0800;
         case S::Imm8:
         case S::SImm8:
-        case S::UImm8: return 0x00FF;
-        case S::Imm7: return 0x007F;
-        case S::SwiNum: return 0x003F;
-        case S::Width: return 0x0070;
+        case S::UImm8:
+            return 0x00FF;
+        case S::Imm7:
+            return 0x007F;
+        case S::SwiNum:
+            return 0x003F;
+        case S::Width:
+            return 0x0070;
         case S::MemER:
-        case S::MemDisp16: return 0x00E0;
+        case S::MemDisp16:
+            return 0x00E0;
         case S::MemDispBP:
-        case S::MemDispFP: return 0x003F;
-        case S::BitReg: return 0x0F70;
-        case S::BitDadr: return 0x0070;
-        case S::Radr: return 0x00FF;
-        case S::Cond: return 0x0F00;
-        case S::Cadr: return 0x0F00;
+        case S::MemDispFP:
+            return 0x003F;
+        case S::BitReg:
+            return 0x0F70;
+        case S::BitDadr:
+            return 0x0070;
+        case S::Radr:
+            return 0x00FF;
+        case S::Cond:
+            return 0x0F00;
+        case S::Cadr:
+            return 0x0F00;
         case S::PushList:
-        case S::PopList: return 0x0F00;
-        case S::CRHi: return 0x0F00;
-        case S::CRLo: return 0x00F0;
-        case S::CERHi: return 0x0E00;
-        case S::CXRHi: return 0x0C00;
-        case S::CQRHi: return 0x0800;
-        case S::ExtbwER: return 0x0FF0;
-        default: return 0;
+        case S::PopList:
+            return 0x0F00;
+        case S::CRHi:
+            return 0x0F00;
+        case S::CRLo:
+            return 0x00F0;
+        case S::CERHi:
+            return 0x0E00;
+        case S::CXRHi:
+            return 0x0C00;
+        case S::CQRHi:
+            return 0x0800;
+        case S::ExtbwER:
+            return 0x0FF0;
+        default:
+            return 0;
     }
 }
 
@@ -231,13 +256,16 @@ uint16_t SlotBits(Slot s) {
 bool SlotAccepts(Slot s, uint16_t word) {
     switch (s) {
         case S::PushList:
-        case S::PopList: return (word & 0x0F00) != 0;
+        case S::PopList:
+            return (word & 0x0F00) != 0;
         case S::ExtbwER: {
             const int hi = (word >> 8) & 0xF, lo = (word >> 4) & 0xF;
             return lo % 2 == 0 && hi == lo + 1;
         }
-        case S::Cond: return ((word >> 8) & 0xF) != 0xF;
-        default: return true;
+        case S::Cond:
+            return ((word >> 8) & 0xF) != 0xF;
+        default:
+            return true;
     }
 }
 
@@ -259,9 +287,8 @@ const DecodeTable& Table() {
     return table;
 }
 
-constexpr std::array<std::string_view, 15> kConditions = {"GE",  "LT",  "GT",  "LE", "GES",
-                                                          "LTS", "GTS", "LES", "NE", "EQ",
-                                                          "NV",  "OV",  "PS",  "NS", "AL"};
+constexpr std::array<std::string_view, 15> kConditions = {"GE", "LT", "GT", "LE", "GES", "LTS", "GTS", "LES",
+                                                          "NE", "EQ", "NV", "OV", "PS",  "NS",  "AL"};
 
 }  // namespace
 
@@ -287,8 +314,10 @@ bool TakesDataPrefix(const Form& form) {
             case S::MemDadr:
             case S::MemEA:
             case S::MemEAInc:
-            case S::BitDadr: return true;
-            default: break;
+            case S::BitDadr:
+                return true;
+            default:
+                break;
         }
     }
     return false;
@@ -324,16 +353,21 @@ PrefixWord DecodePrefix(uint16_t word) {
 
 uint16_t EncodePrefix(PrefixKind kind, int value) {
     switch (kind) {
-        case PrefixKind::Imm: return static_cast<uint16_t>(0xE300 | (value & 0xFF));
-        case PrefixKind::Reg: return static_cast<uint16_t>(0x900F | ((value & 0xF) << 4));
-        case PrefixKind::Dsr: return 0xFE9F;
-        default: return 0;
+        case PrefixKind::Imm:
+            return static_cast<uint16_t>(0xE300 | (value & 0xFF));
+        case PrefixKind::Reg:
+            return static_cast<uint16_t>(0x900F | ((value & 0xF) << 4));
+        case PrefixKind::Dsr:
+            return 0xFE9F;
+        default:
+            return 0;
     }
 }
 
 bool Matches(const Form& form, uint16_t word) {
     const auto fixed = static_cast<uint16_t>(~VariableBits(form));
-    return (word & fixed) == form.opcode && SlotAccepts(form.slots[0], word) && SlotAccepts(form.slots[1], word);
+    return (word & fixed) == form.opcode && SlotAccepts(form.slots[0], word) &&
+           SlotAccepts(form.slots[1], word);
 }
 
 const Form* Decode(uint16_t word) { return Table().byWord[word]; }

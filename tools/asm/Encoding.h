@@ -40,14 +40,14 @@ enum class Slot : uint8_t {
     ELR,
     ECSR,
     SP,
-    PushList,   // EA/ELR/EPSW/LR bits 8-11
-    PopList,    // EA/PC/PSW/LR bits 8-11
-    CRHi,       // coprocessor CRn, bits 11-8
-    CRLo,       // coprocessor CRm, bits 7-4
+    PushList,  // EA/ELR/EPSW/LR bits 8-11
+    PopList,   // EA/PC/PSW/LR bits 8-11
+    CRHi,      // coprocessor CRn, bits 11-8
+    CRLo,      // coprocessor CRm, bits 7-4
     CERHi,
     CXRHi,
     CQRHi,
-    ExtbwER,    // EXTBW ERn: n+1 in bits 11-8 and n in bits 7-4
+    ExtbwER,  // EXTBW ERn: n+1 in bits 11-8 and n in bits 7-4
 };
 
 enum FormFlags : uint8_t {

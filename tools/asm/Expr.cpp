@@ -5,9 +5,7 @@
 
 namespace u8asm {
 
-bool IsIdentifierStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-}
+bool IsIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
 bool IsIdentifierChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.';
@@ -30,13 +28,20 @@ uint8_t ReadLiteralChar(std::string_view text, size_t& i) {
     if (i >= text.size()) throw AsmError("unterminated escape");
     const char e = text[i++];
     switch (e) {
-        case 'n': return '\n';
-        case 't': return '\t';
-        case 'r': return '\r';
-        case '0': return 0;
-        case '\\': return '\\';
-        case '"': return '"';
-        case '\'': return '\'';
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case '0':
+            return 0;
+        case '\\':
+            return '\\';
+        case '"':
+            return '"';
+        case '\'':
+            return '\'';
         case 'x': {
             int value = 0, digits = 0;
             while (digits < 2 && i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i]))) {
@@ -47,24 +52,26 @@ uint8_t ReadLiteralChar(std::string_view text, size_t& i) {
             if (digits == 0) throw AsmError("\\x needs hexadecimal digits");
             return static_cast<uint8_t>(value);
         }
-        default: throw AsmError(std::string("unknown escape \\") + e);
+        default:
+            throw AsmError(std::string("unknown escape \\") + e);
     }
 }
 
 namespace {
 
 class Parser {
-public:
+  public:
     Parser(std::string_view text, const EvalContext& context) : text_(text), ctx_(context) {}
 
     Value Parse() {
         Value v = LogicalOr();
         SkipSpace();
-        if (pos_ < text_.size()) throw AsmError("unexpected '" + std::string(text_.substr(pos_)) + "' in expression");
+        if (pos_ < text_.size())
+            throw AsmError("unexpected '" + std::string(text_.substr(pos_)) + "' in expression");
         return v;
     }
 
-private:
+  private:
     void SkipSpace() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     }
@@ -81,7 +88,9 @@ private:
         return true;
     }
 
-    static Value Combine(Value a, Value b, int64_t r) { return {a.known && b.known ? r : 0, a.known && b.known}; }
+    static Value Combine(Value a, Value b, int64_t r) {
+        return {a.known && b.known ? r : 0, a.known && b.known};
+    }
 
     Value LogicalOr() {
         Value a = LogicalAnd();
@@ -181,10 +190,12 @@ private:
         for (;;) {
             if (Accept("+")) {
                 Value b = Multiplicative();
-                a = Combine(a, b, static_cast<int64_t>(static_cast<uint64_t>(a.v) + static_cast<uint64_t>(b.v)));
+                a = Combine(a, b,
+                            static_cast<int64_t>(static_cast<uint64_t>(a.v) + static_cast<uint64_t>(b.v)));
             } else if (Accept("-")) {
                 Value b = Multiplicative();
-                a = Combine(a, b, static_cast<int64_t>(static_cast<uint64_t>(a.v) - static_cast<uint64_t>(b.v)));
+                a = Combine(a, b,
+                            static_cast<int64_t>(static_cast<uint64_t>(a.v) - static_cast<uint64_t>(b.v)));
             } else {
                 return a;
             }
@@ -195,7 +206,8 @@ private:
         for (;;) {
             if (Accept("*")) {
                 Value b = Unary();
-                a = Combine(a, b, static_cast<int64_t>(static_cast<uint64_t>(a.v) * static_cast<uint64_t>(b.v)));
+                a = Combine(a, b,
+                            static_cast<int64_t>(static_cast<uint64_t>(a.v) * static_cast<uint64_t>(b.v)));
             } else if (Accept("/")) {
                 a = Divide(a, Unary(), false);
             } else if (Accept("%")) {
@@ -240,7 +252,8 @@ private:
         if (c == '\'') {
             ++pos_;
             const uint8_t ch = ReadLiteralChar(text_, pos_);
-            if (pos_ >= text_.size() || text_[pos_] != '\'') throw AsmError("character literal needs a closing '");
+            if (pos_ >= text_.size() || text_[pos_] != '\'')
+                throw AsmError("character literal needs a closing '");
             ++pos_;
             return {ch, true};
         }
@@ -262,10 +275,14 @@ private:
                     Value a = LogicalOr();
                     if (!Accept(")")) throw AsmError("')' expected");
                     int64_t r = 0;
-                    if (lower == "seg") r = a.v >> 16;
-                    else if (lower == "off") r = a.v & 0xFFFF;
-                    else if (lower == "lo") r = a.v & 0xFF;
-                    else r = (a.v >> 8) & 0xFF;
+                    if (lower == "seg")
+                        r = a.v >> 16;
+                    else if (lower == "off")
+                        r = a.v & 0xFFFF;
+                    else if (lower == "lo")
+                        r = a.v & 0xFF;
+                    else
+                        r = (a.v >> 8) & 0xFF;
                     return {a.known ? r : 0, a.known};
                 }
                 throw AsmError("unknown function '" + name + "'");
@@ -297,7 +314,9 @@ private:
         if (digits.empty()) throw AsmError("bad number '" + tok + "'");
         uint64_t value = 0;
         for (char ch : digits) {
-            int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10 : 99;
+            int d = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
+                    : (ch >= 'a' && ch <= 'f')                   ? ch - 'a' + 10
+                                                                 : 99;
             if (d >= base) throw AsmError("bad number '" + tok + "'");
             if (value > (UINT64_MAX >> 4)) throw AsmError("number too large '" + tok + "'");
             value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);

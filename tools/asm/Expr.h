@@ -12,7 +12,7 @@ namespace u8asm {
 
 // An error in the current source line; the assembler adds the file and line.
 class AsmError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -23,16 +23,18 @@ const std::map<std::string, std::vector<const enc::Form*>, std::less<>>& FormsBy
 
 std::string Hex(int64_t v) {
     char buf[32];
-    if (v < 0) snprintf(buf, sizeof buf, "-0x%llX", static_cast<unsigned long long>(-v));
-    else snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
+    if (v < 0)
+        snprintf(buf, sizeof buf, "-0x%llX", static_cast<unsigned long long>(-v));
+    else
+        snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
     return buf;
 }
 
 int64_t Checked(const Value& value, int64_t lo, int64_t hi, const char* what) {
     if (!value.known) return 0;
     if (value.v < lo || value.v > hi) {
-        throw AsmError(std::string(what) + " " + std::to_string(value.v) + " (" + Hex(value.v) + ") out of range " +
-                       std::to_string(lo) + ".." + std::to_string(hi));
+        throw AsmError(std::string(what) + " " + std::to_string(value.v) + " (" + Hex(value.v) +
+                       ") out of range " + std::to_string(lo) + ".." + std::to_string(hi));
     }
     return value.v;
 }
@@ -47,47 +49,72 @@ bool IsMemory(const Operand& op) {
 bool Fits(Slot slot, const Operand& op) {
     switch (slot) {
         case Slot::R8Hi:
-        case Slot::R8Lo: return IsReg(op, RegClass::R);
+        case Slot::R8Lo:
+            return IsReg(op, RegClass::R);
         case Slot::ERHi:
         case Slot::ERLo:
-        case Slot::ExtbwER: return IsReg(op, RegClass::ER);
-        case Slot::XRHi: return IsReg(op, RegClass::XR);
-        case Slot::QRHi: return IsReg(op, RegClass::QR);
+        case Slot::ExtbwER:
+            return IsReg(op, RegClass::ER);
+        case Slot::XRHi:
+            return IsReg(op, RegClass::XR);
+        case Slot::QRHi:
+            return IsReg(op, RegClass::QR);
         case Slot::CRHi:
-        case Slot::CRLo: return IsReg(op, RegClass::CR);
-        case Slot::CERHi: return IsReg(op, RegClass::CER);
-        case Slot::CXRHi: return IsReg(op, RegClass::CXR);
-        case Slot::CQRHi: return IsReg(op, RegClass::CQR);
+        case Slot::CRLo:
+            return IsReg(op, RegClass::CR);
+        case Slot::CERHi:
+            return IsReg(op, RegClass::CER);
+        case Slot::CXRHi:
+            return IsReg(op, RegClass::CXR);
+        case Slot::CQRHi:
+            return IsReg(op, RegClass::CQR);
         case Slot::Imm8:
         case Slot::Imm7:
         case Slot::SImm8:
         case Slot::UImm8:
         case Slot::SwiNum:
-        case Slot::Width: return op.kind == Kind::Imm;
-        case Slot::MemER: return op.kind == Kind::MemER;
-        case Slot::MemDisp16: return op.kind == Kind::MemDisp;
+        case Slot::Width:
+            return op.kind == Kind::Imm;
+        case Slot::MemER:
+            return op.kind == Kind::MemER;
+        case Slot::MemDisp16:
+            return op.kind == Kind::MemDisp;
         case Slot::MemDispBP:
         case Slot::MemDispFP:
             // The one-word form only when written with BP/FP and the displacement is known to fit;
             // an unknown displacement takes the long form until the addresses settle.
-            return op.kind == Kind::MemDisp && op.baseWrittenBPFP && op.reg == (slot == Slot::MemDispBP ? 12 : 14) &&
-                   op.value.known && op.value.v >= -32 && op.value.v <= 31;
-        case Slot::MemDadr: return op.kind == Kind::Expr;
-        case Slot::MemEA: return op.kind == Kind::MemEA;
-        case Slot::MemEAInc: return op.kind == Kind::MemEAInc;
-        case Slot::BitReg: return op.kind == Kind::BitReg;
-        case Slot::BitDadr: return op.kind == Kind::BitExpr;
-        case Slot::Radr: return op.kind == Kind::Expr && op.prefix == enc::PrefixKind::None;
-        case Slot::Cond: return op.kind == Kind::Cond;
+            return op.kind == Kind::MemDisp && op.baseWrittenBPFP &&
+                   op.reg == (slot == Slot::MemDispBP ? 12 : 14) && op.value.known && op.value.v >= -32 &&
+                   op.value.v <= 31;
+        case Slot::MemDadr:
+            return op.kind == Kind::Expr;
+        case Slot::MemEA:
+            return op.kind == Kind::MemEA;
+        case Slot::MemEAInc:
+            return op.kind == Kind::MemEAInc;
+        case Slot::BitReg:
+            return op.kind == Kind::BitReg;
+        case Slot::BitDadr:
+            return op.kind == Kind::BitExpr;
+        case Slot::Radr:
+            return op.kind == Kind::Expr && op.prefix == enc::PrefixKind::None;
+        case Slot::Cond:
+            return op.kind == Kind::Cond;
         case Slot::Cadr:
             return op.kind == Kind::Expr &&
                    (op.prefix == enc::PrefixKind::None || op.prefix == enc::PrefixKind::Imm);
-        case Slot::PSW: return IsSpecial(op, SpecialReg::PSW);
-        case Slot::EPSW: return IsSpecial(op, SpecialReg::EPSW);
-        case Slot::ELR: return IsSpecial(op, SpecialReg::ELR);
-        case Slot::ECSR: return IsSpecial(op, SpecialReg::ECSR);
-        case Slot::SP: return IsSpecial(op, SpecialReg::SP);
-        default: return false;
+        case Slot::PSW:
+            return IsSpecial(op, SpecialReg::PSW);
+        case Slot::EPSW:
+            return IsSpecial(op, SpecialReg::EPSW);
+        case Slot::ELR:
+            return IsSpecial(op, SpecialReg::ELR);
+        case Slot::ECSR:
+            return IsSpecial(op, SpecialReg::ECSR);
+        case Slot::SP:
+            return IsSpecial(op, SpecialReg::SP);
+        default:
+            return false;
     }
 }
 
@@ -106,25 +133,47 @@ void Place(Slot slot, const Operand& op, Encoded& e, uint32_t address, const std
         case Slot::CRHi:
         case Slot::CERHi:
         case Slot::CXRHi:
-        case Slot::CQRHi: w |= static_cast<uint16_t>(op.reg << 8); break;
+        case Slot::CQRHi:
+            w |= static_cast<uint16_t>(op.reg << 8);
+            break;
         case Slot::R8Lo:
         case Slot::ERLo:
         case Slot::CRLo:
-        case Slot::MemER: w |= static_cast<uint16_t>(op.reg << 4); break;
-        case Slot::ExtbwER: w |= static_cast<uint16_t>(((op.reg + 1) << 8) | (op.reg << 4)); break;
-        case Slot::Imm8: w |= static_cast<uint16_t>(Checked(op.value, -128, 255, "immediate") & 0xFF); break;
-        case Slot::Imm7: w |= static_cast<uint16_t>(Checked(op.value, -64, 63, "immediate") & 0x7F); break;
-        case Slot::SImm8: w |= static_cast<uint16_t>(Checked(op.value, -128, 127, "immediate") & 0xFF); break;
-        case Slot::UImm8: w |= static_cast<uint16_t>(Checked(op.value, 0, 255, "immediate") & 0xFF); break;
-        case Slot::SwiNum: w |= static_cast<uint16_t>(Checked(op.value, 0, 63, "software interrupt number")); break;
-        case Slot::Width: w |= static_cast<uint16_t>(Checked(op.value, 0, 7, "shift width") << 4); break;
+        case Slot::MemER:
+            w |= static_cast<uint16_t>(op.reg << 4);
+            break;
+        case Slot::ExtbwER:
+            w |= static_cast<uint16_t>(((op.reg + 1) << 8) | (op.reg << 4));
+            break;
+        case Slot::Imm8:
+            w |= static_cast<uint16_t>(Checked(op.value, -128, 255, "immediate") & 0xFF);
+            break;
+        case Slot::Imm7:
+            w |= static_cast<uint16_t>(Checked(op.value, -64, 63, "immediate") & 0x7F);
+            break;
+        case Slot::SImm8:
+            w |= static_cast<uint16_t>(Checked(op.value, -128, 127, "immediate") & 0xFF);
+            break;
+        case Slot::UImm8:
+            w |= static_cast<uint16_t>(Checked(op.value, 0, 255, "immediate") & 0xFF);
+            break;
+        case Slot::SwiNum:
+            w |= static_cast<uint16_t>(Checked(op.value, 0, 63, "software interrupt number"));
+            break;
+        case Slot::Width:
+            w |= static_cast<uint16_t>(Checked(op.value, 0, 7, "shift width") << 4);
+            break;
         case Slot::MemDisp16:
             w |= static_cast<uint16_t>(op.reg << 4);
             e.ext = static_cast<uint16_t>(Checked(op.value, -32768, 65535, "displacement") & 0xFFFF);
             break;
         case Slot::MemDispBP:
-        case Slot::MemDispFP: w |= static_cast<uint16_t>(op.value.v & 0x3F); break;
-        case Slot::MemDadr: e.ext = static_cast<uint16_t>(Checked(op.value, 0, 0xFFFF, "data address")); break;
+        case Slot::MemDispFP:
+            w |= static_cast<uint16_t>(op.value.v & 0x3F);
+            break;
+        case Slot::MemDadr:
+            e.ext = static_cast<uint16_t>(Checked(op.value, 0, 0xFFFF, "data address"));
+            break;
         case Slot::BitReg:
             w |= static_cast<uint16_t>((op.reg << 8) | (Checked(op.bit, 0, 7, "bit number") << 4));
             break;
@@ -132,11 +181,14 @@ void Place(Slot slot, const Operand& op, Encoded& e, uint32_t address, const std
             w |= static_cast<uint16_t>(Checked(op.bit, 0, 7, "bit number") << 4);
             e.ext = static_cast<uint16_t>(Checked(op.value, 0, 0xFFFF, "data address"));
             break;
-        case Slot::Cond: w |= static_cast<uint16_t>(op.cond << 8); break;
+        case Slot::Cond:
+            w |= static_cast<uint16_t>(op.cond << 8);
+            break;
         case Slot::Radr: {
             if (!op.value.known) break;
             const int64_t target = op.value.v;
-            if (target < 0 || target >= 0x100000) throw AsmError("branch target " + Hex(target) + " out of range");
+            if (target < 0 || target >= 0x100000)
+                throw AsmError("branch target " + Hex(target) + " out of range");
             if (target & 1) throw AsmError("branch target " + Hex(target) + " is odd");
             if ((target >> 16) != (address >> 16)) {
                 throw AsmError(mnemonic + " target " + Hex(target) + " is in another code segment (use B)");
@@ -145,8 +197,8 @@ void Place(Slot slot, const Operand& op, Encoded& e, uint32_t address, const std
             const int delta = static_cast<int16_t>(static_cast<uint16_t>((target & 0xFFFF) - next));
             const int words = delta / 2;
             if (words < -128 || words > 127) {
-                throw AsmError(mnemonic + " target " + Hex(target) + " out of range (" + std::to_string(delta) +
-                               " bytes; reach is -256..+254)");
+                throw AsmError(mnemonic + " target " + Hex(target) + " out of range (" +
+                               std::to_string(delta) + " bytes; reach is -256..+254)");
             }
             w |= static_cast<uint16_t>(words & 0xFF);
             break;
@@ -165,7 +217,8 @@ void Place(Slot slot, const Operand& op, Encoded& e, uint32_t address, const std
             e.ext = static_cast<uint16_t>(target & 0xFFFF);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -175,13 +228,26 @@ uint16_t ListBits(const std::vector<Operand>& ops, bool push) {
         uint16_t bit = 0;
         if (op.kind == Kind::Special) {
             switch (op.special) {
-                case SpecialReg::EA: bit = 0x100; break;
-                case SpecialReg::ELR: bit = push ? 0x200 : 0; break;
-                case SpecialReg::PC: bit = push ? 0 : 0x200; break;
-                case SpecialReg::EPSW: bit = push ? 0x400 : 0; break;
-                case SpecialReg::PSW: bit = push ? 0 : 0x400; break;
-                case SpecialReg::LR: bit = 0x800; break;
-                default: break;
+                case SpecialReg::EA:
+                    bit = 0x100;
+                    break;
+                case SpecialReg::ELR:
+                    bit = push ? 0x200 : 0;
+                    break;
+                case SpecialReg::PC:
+                    bit = push ? 0 : 0x200;
+                    break;
+                case SpecialReg::EPSW:
+                    bit = push ? 0x400 : 0;
+                    break;
+                case SpecialReg::PSW:
+                    bit = push ? 0 : 0x400;
+                    break;
+                case SpecialReg::LR:
+                    bit = 0x800;
+                    break;
+                default:
+                    break;
             }
         }
         if (!bit) {

@@ -14,7 +14,8 @@ bool IsMnemonic(std::string_view upperName);
 
 // Encodes one instruction placed at code address `address`. Values still unknown (first pass)
 // encode as 0; known values that do not fit their field throw AsmError.
-std::vector<uint16_t> EncodeInstruction(const std::string& upperMnemonic, const std::vector<std::string>& operands,
-                                        const EvalContext& eval, uint32_t address);
+std::vector<uint16_t> EncodeInstruction(const std::string& upperMnemonic,
+                                        const std::vector<std::string>& operands, const EvalContext& eval,
+                                        uint32_t address);
 
 }  // namespace u8asm

@@ -13,8 +13,10 @@ void ForTopLevel(std::string_view text, F f) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quote) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
             continue;
         }
         if (c == '"' || c == '\'') {
@@ -91,8 +93,8 @@ bool ParseRegister(std::string_view text, RegClass& regClass, int& reg) {
         int n = 0;
         if (!ParseNumberSuffix(std::string_view(u).substr(name.size()), n) || n > 15) return false;
         if (n % p.align != 0) {
-            throw AsmError("bad register alignment: " + u + " (" + std::string(name) + "n needs n a multiple of " +
-                           std::to_string(p.align) + ")");
+            throw AsmError("bad register alignment: " + u + " (" + std::string(name) +
+                           "n needs n a multiple of " + std::to_string(p.align) + ")");
         }
         regClass = p.cls;
         reg = n;
@@ -104,9 +106,9 @@ bool ParseRegister(std::string_view text, RegClass& regClass, int& reg) {
 bool ParseSpecial(std::string_view text, SpecialReg& special) {
     const std::string u = Upper(text);
     static const std::pair<const char*, SpecialReg> kNames[] = {
-        {"SP", SpecialReg::SP},     {"PSW", SpecialReg::PSW}, {"EPSW", SpecialReg::EPSW},
-        {"ELR", SpecialReg::ELR},   {"ECSR", SpecialReg::ECSR}, {"LR", SpecialReg::LR},
-        {"PC", SpecialReg::PC},     {"EA", SpecialReg::EA}};
+        {"SP", SpecialReg::SP},   {"PSW", SpecialReg::PSW},   {"EPSW", SpecialReg::EPSW},
+        {"ELR", SpecialReg::ELR}, {"ECSR", SpecialReg::ECSR}, {"LR", SpecialReg::LR},
+        {"PC", SpecialReg::PC},   {"EA", SpecialReg::EA}};
     for (const auto& [name, reg] : kNames) {
         if (u == name) {
             special = reg;
@@ -181,7 +183,8 @@ Operand ParseOperand(std::string_view raw, const EvalContext& eval, OperandConte
         size_t open = std::string_view::npos;
         int depth = 0;
         for (size_t i = text.size(); i-- > 0;) {
-            if (text[i] == ']') ++depth;
+            if (text[i] == ']')
+                ++depth;
             else if (text[i] == '[' && --depth == 0) {
                 open = i;
                 break;
@@ -223,7 +226,8 @@ Operand ParseOperand(std::string_view raw, const EvalContext& eval, OperandConte
         ForTopLevel(text, [&](size_t i, char c) {
             if (c == '.') dot = i;
         });
-        if (dot == std::string_view::npos || dot == 0) throw AsmError("bit operand expected (Rn.b or address.b)");
+        if (dot == std::string_view::npos || dot == 0)
+            throw AsmError("bit operand expected (Rn.b or address.b)");
         const std::string base = Trim(text.substr(0, dot));
         op.bit = Evaluate(text.substr(dot + 1), eval);
         RegClass cls;

@@ -15,28 +15,28 @@ enum class SpecialReg { SP, PSW, EPSW, ELR, ECSR, LR, PC, EA };
 
 struct Operand {
     enum class Kind {
-        Reg,      // R0, ER2, XR4, QR8, CR1 ...
-        Special,  // SP, PSW, EPSW, ELR, ECSR, LR, PC, EA
-        Imm,      // #expr
-        Expr,     // a bare expression: Dadr, code address, branch target
-        MemER,    // [ERm]
-        MemDisp,  // disp[ERm]
-        MemEA,    // [EA]
-        MemEAInc, // [EA+]
-        BitReg,   // Rn.b
-        BitExpr,  // Dadr.b
-        Cond,     // a condition name (BC only)
+        Reg,       // R0, ER2, XR4, QR8, CR1 ...
+        Special,   // SP, PSW, EPSW, ELR, ECSR, LR, PC, EA
+        Imm,       // #expr
+        Expr,      // a bare expression: Dadr, code address, branch target
+        MemER,     // [ERm]
+        MemDisp,   // disp[ERm]
+        MemEA,     // [EA]
+        MemEAInc,  // [EA+]
+        BitReg,    // Rn.b
+        BitExpr,   // Dadr.b
+        Cond,      // a condition name (BC only)
     };
     Kind kind = Kind::Expr;
     RegClass regClass = RegClass::R;
     int reg = 0;
     bool baseWrittenBPFP = false;  // disp[BP] / disp[FP] rather than disp[ER12] / disp[ER14]
     SpecialReg special = SpecialReg::SP;
-    Value value;                   // Imm, Expr, MemDisp displacement, BitExpr address
-    Value bit;                     // BitReg, BitExpr
+    Value value;  // Imm, Expr, MemDisp displacement, BitExpr address
+    Value bit;    // BitReg, BitExpr
     int cond = 0;
     enc::PrefixKind prefix = enc::PrefixKind::None;
-    Value prefixValue;             // imm8 prefix (or the segment of seg:offset)
+    Value prefixValue;  // imm8 prefix (or the segment of seg:offset)
     int prefixReg = 0;
     std::string text;
 };

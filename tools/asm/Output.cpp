@@ -6,9 +6,7 @@
 
 namespace u8asm {
 
-std::string Diagnostic::ToString() const {
-    return file + ":" + std::to_string(line) + ": error: " + message;
-}
+std::string Diagnostic::ToString() const { return file + ":" + std::to_string(line) + ": error: " + message; }
 
 size_t Image::Size() const {
     size_t n = 0;

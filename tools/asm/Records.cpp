@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 #include "U8Records.h"
 
@@ -14,7 +14,8 @@ std::vector<Record> Records(const Image& image) {
             const uint32_t end = std::min(lineEnd, chunk.End());
             Record r;
             r.address = a;
-            r.bytes.assign(chunk.bytes.begin() + (a - chunk.address), chunk.bytes.begin() + (end - chunk.address));
+            r.bytes.assign(chunk.bytes.begin() + (a - chunk.address),
+                           chunk.bytes.begin() + (end - chunk.address));
             records.push_back(std::move(r));
             a = end;
         }
@@ -129,7 +130,9 @@ bool ReadIntelHex(std::string_view text, std::vector<Entry>& entries, std::strin
                 entries.push_back(std::move(e));
                 break;
             }
-            case 1: ended = true; break;
+            case 1:
+                ended = true;
+                break;
             case 4:
                 if (bytes[0] != 2) {
                     error = where + "extended linear address record needs 2 bytes";
@@ -138,7 +141,9 @@ bool ReadIntelHex(std::string_view text, std::vector<Entry>& entries, std::strin
                 segment = static_cast<uint32_t>(bytes[4] << 8 | bytes[5]);
                 entries.push_back(Entry{true, segment, {}});
                 break;
-            default: error = where + "unsupported record type " + std::to_string(bytes[3]); return false;
+            default:
+                error = where + "unsupported record type " + std::to_string(bytes[3]);
+                return false;
         }
     }
     if (!ended) {
@@ -157,7 +162,8 @@ std::string CheckRecords(const std::vector<Entry>& entries) {
         snprintf(where, sizeof where, "record at 0x%05X: ", r.address);
         if (r.bytes.empty() || r.bytes.size() > 16) return std::string(where) + "length must be 1 to 16";
         if ((r.address & 0xF) + r.bytes.size() > 16) return std::string(where) + "crosses a 16-byte line";
-        if (r.address + r.bytes.size() > kCodeSize) return std::string(where) + "outside code 0x00000-0x3FFFF";
+        if (r.address + r.bytes.size() > kCodeSize)
+            return std::string(where) + "outside code 0x00000-0x3FFFF";
         for (size_t i = 0; i < r.bytes.size(); ++i) {
             if (written[r.address + i]++) return std::string(where) + "writes a byte written before";
         }

@@ -50,9 +50,9 @@ struct Image {
     // Emission order; a chunk that continues the previous one is merged into it.
     std::vector<Chunk> chunks;
 
-    size_t Size() const;                   // bytes written
-    bool Written(uint32_t address) const;  // slow (linear); for tests and tools
-    uint8_t At(uint32_t address) const;    // 0 where nothing is written
+    size_t Size() const;                                         // bytes written
+    bool Written(uint32_t address) const;                        // slow (linear); for tests and tools
+    uint8_t At(uint32_t address) const;                          // 0 where nothing is written
     std::vector<uint8_t> Flat(uint32_t size = kCodeSize) const;  // addresses 0..size-1
 };
 
@@ -65,7 +65,7 @@ struct Result {
     Image image;
     std::map<std::string, Symbol> symbols;
     std::vector<Diagnostic> errors;
-    std::string listing;  // when Options::listing
+    std::string listing;                     // when Options::listing
     std::vector<std::string> includedFiles;  // every file that include read, as found
 
     bool Ok() const { return errors.empty(); }
