@@ -393,3 +393,17 @@ INSTANTIATE_TEST_SUITE_P(Zooms, CaptureBlocksTest,
                                            CaptureCase{3, 24, kBmpCaptureStrip3Lit}));
 
 }  // namespace
+
+namespace {
+
+TEST(ResampleLcdCanvas, FactorOneLeavesTheCanvasAndOtherCanvasesAreRefused) {
+    QImage canvas = LoadBitmapResource(kBmpLcdBackground);
+    canvas.setPixel(5, 7, qRgb(41, 28, 41));
+    EXPECT_EQ(ResampleLcdCanvas(canvas, 1.0), canvas);
+    EXPECT_EQ(ResampleLcdCanvas(canvas, 1.5).size(), QSize(288, 94));
+    EXPECT_TRUE(ResampleLcdCanvas(canvas, 0.001).isNull());
+    EXPECT_TRUE(ResampleLcdCanvas(canvas.copy(0, 0, 100, 63), 1.0).isNull());
+    EXPECT_TRUE(ResampleLcdCanvas(canvas.convertToFormat(QImage::Format_RGB16), 1.0).isNull());
+}
+
+}  // namespace
