@@ -164,8 +164,9 @@ std::string Seconds(double seconds) {
 }
 
 void PrintScreen(const LcdImage& screen) {
-    std::string indicators = "indicators:";
-    for (const std::string& name : LitIndicators(screen)) indicators += " " + name;
+    std::string indicators = "indicators: ";
+    const std::vector<std::string> lit = LitIndicators(screen);
+    for (size_t i = 0; i < lit.size(); ++i) indicators += (i ? " " : "") + lit[i];
     std::puts(indicators.c_str());
     for (const std::string& row : DecodeTextRows(screen)) std::printf("text: %s\n", row.c_str());
     for (const std::string& row : DotRows(screen)) std::printf("lcd: %s\n", row.c_str());
