@@ -5,6 +5,7 @@ WindowCallGate::WindowCallGate() : state(std::make_shared<State>()) {}
 void WindowCallGate::Open() {
     std::lock_guard lock(state->mutex);
     state->closed = false;
+    ++state->epoch;
 }
 
 void WindowCallGate::Close() {
@@ -24,14 +25,16 @@ bool WindowCallGate::IsClosed() const {
 bool WindowCallGate::Call(CoreNotify& target, std::function<void()> handler) {
     const std::shared_ptr<State> shared = state;
     const auto done = std::make_shared<bool>(false);  // guarded by shared->mutex
+    uint64_t epoch;
     {
         std::lock_guard lock(shared->mutex);
         if (shared->closed) return false;
+        epoch = shared->epoch;
     }
-    target.PostToWindow([shared, done, handler = std::move(handler)] {
+    target.PostToWindow([shared, done, epoch, handler = std::move(handler)] {
         {
             std::lock_guard lock(shared->mutex);
-            if (shared->closed) return;
+            if (shared->closed || shared->epoch != epoch) return;
             ++shared->running;
             shared->runningThread = std::this_thread::get_id();
         }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,8 @@ class WindowCallGate {
         std::mutex mutex;
         std::condition_variable changed;
         bool closed = false;
-        int running = 0;  // calls inside their handler, all on the window's thread
+        uint64_t epoch = 0;  // counts Open: a call posted before a restart never runs after it
+        int running = 0;     // calls inside their handler, all on the window's thread
         std::thread::id runningThread;
     };
     std::shared_ptr<State> state;

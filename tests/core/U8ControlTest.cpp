@@ -398,7 +398,10 @@ TEST_F(U8ControlTest, StopReleasesASynchronousMessageTheWindowNeverHandles) {
     // The simulator thread now waits for the window; Stop must not wait for it.
     auto stopped = std::async(std::launch::async, [&] { core.Stop(); });
     ASSERT_EQ(stopped.wait_for(10s), std::future_status::ready) << "Stop hung on a pending message";
-    // The call posted before the stop is stale: running it now reaches no handler.
+    // The call posted before the stop is stale, even once the core runs again: running it now
+    // reaches no handler.
+    testfw::UseProgram(testfw::RequestScript({}, testfw::End::Spin));
+    core.Start(&window);
     window.RunPosted();
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(Ram(testfw::kStepsDone), 0);
