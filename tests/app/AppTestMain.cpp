@@ -17,6 +17,18 @@ int main(int argc, char** argv) {
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(var, dir.toLocal8Bit());
     }
+    // The plain offscreen screen (800 x 600) is too small to size the face in; the tests get one
+    // full-HD screen.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString config = home.path() + QStringLiteral("/offscreen.json");
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            f.close();
+            qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrolin-emulator"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,29 @@
+#include "CTavrolinEmulatorApp.h"
+
+#include <QApplication>
+
+#include "AppIds.h"
+#include "CTavrolinEmulatorDlg.h"
+#include "InstanceMutex.h"
+
+int CTavrolinEmulatorApp::InitInstance() {
+    InstanceMutex global(QLatin1String(apptext::kGlobalInstanceName));
+    if (!global.Acquire()) return 0;
+    InstanceMutex local(QLatin1String(apptext::kLocalInstanceName));
+    if (!local.Acquire()) return 0;
+
+    int result = 0;
+    {
+        CTavrolinEmulatorDlg dlg;
+        InstanceServer server([&dlg] { dlg.RaiseFromOtherInstance(); });
+        server.Listen();
+        dlg.Init();
+        dlg.show();
+        result = QApplication::exec();
+        // Everything is stored by now: a copy started from here on finds it.
+        dlg.Shutdown();
+    }
+    local.Release();
+    global.Release();
+    return result;
+}

@@ -1,0 +1,274 @@
+// Lifecycle, menus and commands of the main window, and the core's messages.
+#include "CTavrolinEmulatorDlg.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "AppIds.h"
+#include "ModelName.h"
+#include "MonitorList.h"
+#include "Tavrolin_ToolBar.h"
+#include "core/CalculatorMemory.h"
+#include "core/CoreMessages.h"
+
+namespace {
+std::string AppName() { return QCoreApplication::applicationName().toStdString(); }
+}  // namespace
+
+CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      savedRamPath(savedRam) {
+    settings = std::make_unique<EmulatorSettings>(true);
+    toolbar = new Tavrolin_ToolBar(this);
+    face = new FaceWidget(this, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolbar);
+    layout->addWidget(face, 1);
+    BuildMenus();
+
+    RefreshMonitorList();
+    // The QR-code window's place of the last run is forgotten at every start.
+    settings->qrRect = WinRect{};
+    settings->SaveRect(EmulatorSettings::kQrRect);
+
+    snapTimer.setSingleShot(true);
+    connect(&snapTimer, &QTimer::timeout, this, &CTavrolinEmulatorDlg::SnapAfterDrag);
+    connect(toolbar, &Tavrolin_ToolBar::commandTriggered, this, &CTavrolinEmulatorDlg::OnCommand);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::screenAdded, this, &CTavrolinEmulatorDlg::OnScreensChanged);
+        connect(app, &QGuiApplication::screenRemoved, this, &CTavrolinEmulatorDlg::OnScreensChanged);
+        connect(app, &QGuiApplication::primaryScreenChanged, this, &CTavrolinEmulatorDlg::OnScreensChanged);
+    }
+}
+
+CTavrolinEmulatorDlg::~CTavrolinEmulatorDlg() {
+    Shutdown();
+    FreeMonitorList();
+}
+
+void CTavrolinEmulatorDlg::Init() {
+    // The core first: the firmware boots on the restored RAM before anything is drawn.
+    core.Start(this);
+    started = true;
+    keyboard.SetWindow(face);
+    ramRestored = LoadCalculatorMemory(core, coreProfile, AppName(), savedRamPath) != 0;
+    core.ResetFromHost();
+
+    setWindowIcon(QIcon(QStringLiteral(":/app/tavrolin-emulator.png")));
+    toolbar->CreateBar();
+    toolbar->SetFocusWindow(face);
+    keyboard.SetTopOffset(0);  // the face area starts below the toolbar
+    // The key log is not part of this program yet: its button stays disabled.
+    toolbar->EnableKeylogButton(false);
+    for (int id : {cmd::kPopupDisplay, cmd::kCaptureScreen})
+        if (QAction* a = toolbar->ActionFor(id)) a->setEnabled(false);
+
+    layout()->activate();
+    UpdateSizeLimits();
+    RestoreWindowRect(settings->mainRect);
+    WinRect r = WindowRect();
+    ClampRectToPrimaryWorkArea(&r);
+    const bool stored = !RectIsEmpty(placedRect);
+    ApplyWindowRect(r);
+    if (stored) placedRect = r;
+    face->setFocus(Qt::OtherFocusReason);
+}
+
+void CTavrolinEmulatorDlg::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    snapTimer.stop();
+    if (modalDialog) modalDialog->close();
+    if (started) {
+        settings->mainRect = WindowRect();
+        settings->SaveRect(EmulatorSettings::kMainRect);
+    }
+    // Releases a simulator thread that waits on this window, then ends the firmware.
+    core.Stop();
+    settings->SaveAll(true);
+    for (QPointer<CTavrolinDialog>* w : {&popupDialog, &qrDialog, &keylogEditor}) {
+        if (*w) (*w)->deleteLater();
+        *w = nullptr;
+    }
+    if (toolbar) toolbar->CheckButton(cmd::kPopupDisplay, false);
+    if (started) SaveCalculatorMemory(core, coreProfile, AppName(), savedRamPath);
+}
+
+void CTavrolinEmulatorDlg::closeEvent(QCloseEvent* e) {
+    Shutdown();
+    e->accept();
+}
+
+void CTavrolinEmulatorDlg::PostToWindow(std::function<void()> call) {
+    // Queued onto this window's thread; dropped by Qt if the window is already gone.
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void CTavrolinEmulatorDlg::OnCoreMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+        case WM_EMU_LCD_REFRESH:
+            OnLcdUpdate();
+            break;
+        case WM_PAINT:
+            face->update();
+            break;
+        case WM_EMU_QR_CODE:
+            OnQRCode(wParam, lParam);
+            break;
+        default:  // WM_EMU_CORE_NOTIFY asks for nothing
+            break;
+    }
+}
+
+void CTavrolinEmulatorDlg::OnQRCode(uintptr_t wParam, intptr_t) {
+    // The firmware of this build never hands over a QR text; a close request re-allows the
+    // window, which the QR feature will open for show requests.
+    if (wParam == 0) {
+        if (qrDialog) qrDialog->deleteLater();
+        qrDialog = nullptr;
+        qrEnabled = 1;
+    }
+}
+
+void CTavrolinEmulatorDlg::RaiseFromOtherInstance() {
+    if (windowTitle() != MakeEmulatorTitle()) return;
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CTavrolinEmulatorDlg::SetModalDialog(QWidget* dialog, bool active) {
+    modalDialog = dialog;
+    for (CTavrolinDialog* w : {popupDialog.data(), qrDialog.data(), keylogEditor.data()})
+        if (w) w->SetModalDialog(false, active, dialog);
+}
+
+// ------------------------------------------------------------------ menus and commands
+
+QAction* CTavrolinEmulatorDlg::AddCommand(QMenu* menu, const QString& text, int id, bool enabled) {
+    QAction* a = menu->addAction(text);
+    a->setData(id);
+    a->setEnabled(enabled);
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    return a;
+}
+
+void CTavrolinEmulatorDlg::BuildMenus() {
+    // Commands of features that are not part of this program yet stay in their places, disabled.
+    QMenu* window = menuBar->addMenu(QStringLiteral("&Window"));
+    AddCommand(window, QStringLiteral("&Normal"), cmd::kMenuNormal, true);
+    AddCommand(window, QStringLiteral("&Fit"), cmd::kMenuFit, true);
+    window->addSeparator();
+    AddCommand(window, QStringLiteral("&Pop-up Display"), cmd::kMenuPopupDisplay, false)->setCheckable(true);
+    window->addSeparator();
+    AddCommand(window, QStringLiteral("&Exit"), cmd::kExit, true);
+
+    QMenu* tools = menuBar->addMenu(QStringLiteral("&Tools"));
+    AddCommand(tools, QStringLiteral("&Capture Screen"), cmd::kMenuCaptureScreen, false);
+    QMenu* capture = tools->addMenu(QStringLiteral("Capture &Setting"));
+    AddCommand(capture, QStringLiteral("&Outer Frame"), cmd::kOuterFrame, true)->setCheckable(true);
+    capture->addSeparator();
+    AddCommand(capture, QStringLiteral("x&1 Zoom"), cmd::kZoom1, true)->setCheckable(true);
+    AddCommand(capture, QStringLiteral("x&2 Zoom"), cmd::kZoom2, true)->setCheckable(true);
+    AddCommand(capture, QStringLiteral("x&3 Zoom"), cmd::kZoom3, true)->setCheckable(true);
+    tools->addSeparator();
+    AddCommand(tools, QStringLiteral("&KeyLog"), cmd::kMenuKeyLog, false)->setCheckable(true);
+
+    QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+    AddCommand(help, QStringLiteral("&Manual"), cmd::kManual, false);
+    AddCommand(help, QStringLiteral("&Emulator Manual"), cmd::kEmulatorManual, false);
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("Auto Notification of &Update"), cmd::kAutoUpdateNotify, false)
+        ->setCheckable(true);
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("&License"), cmd::kLicense, false);
+    AddCommand(help, QStringLiteral("&About"), cmd::kAppAbout, false);
+
+    for (QMenu* m : {window, tools, capture, help}) {
+        connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
+        UpdateMenu(m);
+    }
+}
+
+// The update handlers: check marks and texts are set each time a menu opens.
+void CTavrolinEmulatorDlg::UpdateMenu(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        switch (a->data().toInt()) {
+            case cmd::kMenuPopupDisplay:
+                a->setChecked(popupDialog != nullptr);
+                break;
+            case cmd::kOuterFrame:
+                a->setChecked(settings->frame != 0);
+                break;
+            case cmd::kZoom1:
+            case cmd::kZoom2:
+            case cmd::kZoom3:
+                a->setChecked(settings->captZoom == a->data().toInt() - cmd::kZoom1 + 1);
+                break;
+            case cmd::kMenuKeyLog:
+                a->setChecked(keylogEditor != nullptr);
+                break;
+            case cmd::kManual:
+                a->setText(AppModelName() + ' ' + QLatin1String(apptext::kManualSuffix));
+                break;
+            case cmd::kAutoUpdateNotify:
+                a->setChecked(settings->osUpdate != 0);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+QAction* CTavrolinEmulatorDlg::MenuAction(int id) const {
+    for (QAction* a : menuBar->findChildren<QAction*>())
+        if (a->data().toInt() == id && !a->isSeparator()) return a;
+    return nullptr;
+}
+
+void CTavrolinEmulatorDlg::OnCommand(int id) {
+    switch (id) {
+        case cmd::kNormal:
+        case cmd::kMenuNormal:
+            OnNormal();
+            break;
+        case cmd::kFit:
+        case cmd::kMenuFit:
+            OnFit();
+            break;
+        case cmd::kExit:
+            OnExit();
+            break;
+        case cmd::kCaptureScreen:
+        case cmd::kMenuCaptureScreen:
+            OnCaptureScreen();
+            break;
+        case cmd::kOuterFrame:
+        case cmd::kToolbarOuterFrame:
+            settings->SetInt(settings->frame ? 0 : 1, EmulatorSettings::kFrame);
+            break;
+        case cmd::kZoom1:
+        case cmd::kZoom2:
+        case cmd::kZoom3:
+            settings->SetInt(id - cmd::kZoom1 + 1, EmulatorSettings::kCaptZoom);
+            break;
+        default:  // the commands of features not in this program yet
+            break;
+    }
+}
+
+void CTavrolinEmulatorDlg::OnExit() { close(); }

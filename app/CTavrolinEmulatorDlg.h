@@ -1,0 +1,139 @@
+// The main window: the calculator face with its display, the menus and toolbar, the commands,
+// the key dispatch to the emulator core, the window sizing, and the messages of the core.
+//
+// Start (constructor, then Init): the settings are loaded, the core is started, the saved RAM
+// is put back and the calculator reset, all before the first paint; then the toolbar is built
+// and the stored window rectangle restored and clamped. Stop (Shutdown, from closeEvent or the
+// destructor, once): window rectangle saved, core stopped (which releases a simulator thread
+// waiting on this window), options saved, tool windows closed, calculator RAM saved last.
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "AppCoreProfile.h"
+#include "CTavrolinDialog.h"
+#include "EmulatorSettings.h"
+#include "FaceWidget.h"
+#include "core/CoreNotify.h"
+#include "core/U8Control.h"
+#include "display/Keyboard.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class Tavrolin_ToolBar;
+
+class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost {
+    Q_OBJECT
+public:
+    // savedRamPath empty: the saved RAM lives at the core's default place.
+    explicit CTavrolinEmulatorDlg(const std::string& savedRamPath = {}, QWidget* parent = nullptr);
+    ~CTavrolinEmulatorDlg() override;
+
+    // Starts the core and places the window; call once before show().
+    void Init();
+    // The stop sequence; runs once, from closeEvent or at the latest from the destructor.
+    void Shutdown();
+
+    // CoreNotify: the simulator thread's messages, queued onto this window's thread.
+    void PostToWindow(std::function<void()> call) override;
+    void OnCoreMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    // Commands by id, as the menus and toolbar send them.
+    void OnCommand(int id);
+    void OnNormal();
+    void OnFit();
+    void OnExit();
+    // Brings the window to the front, once it carries its title (a second copy asks for it).
+    void RaiseFromOtherInstance();
+    void SetModalDialog(QWidget* dialog, bool active);
+
+    // For tests and the tool windows.
+    U8Control& Core() { return core; }
+    Keyboard& Face() { return keyboard; }
+    EmulatorSettings& Settings() { return *settings; }
+    FaceWidget* FaceArea() const { return face; }
+    Tavrolin_ToolBar* ToolBar() const { return toolbar; }
+    QAction* MenuAction(int id) const;
+    bool IsSizing() const { return sizing; }
+    // Whether the start found a saved calculator RAM and put it back.
+    bool RamRestored() const { return ramRestored; }
+    // Frame extent: window size less the face size (menu bar and toolbar included).
+    void GetFrameExtent(int* cx, int* cy) const;
+    // The window rectangle with its title bar and borders, as the settings keep it.
+    WinRect WindowRect() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    // FaceHost
+    void PaintFace(QPainter& painter) override;
+    void FaceMousePress(const QPoint& point) override;
+    void FaceMouseRelease() override;
+    void FaceMouseMove(const QPoint& point) override;
+    void FaceKeyPress(QKeyEvent* e) override;
+    void FaceKeyRelease(QKeyEvent* e) override;
+    void FaceResized() override;
+
+    void BuildMenus();
+    QAction* AddCommand(QMenu* menu, const QString& text, int id, bool enabled);
+    void UpdateMenu(QMenu* menu);
+
+    // Input
+    void PressCurrentKey();
+    void OnKeyDown(int virtualKey);
+    void OnCaptureScreen();
+    bool PressPair(int code1, int code2);
+
+    // Sizing and painting
+    void RestoreWindowRect(const WinRect& stored);
+    void ApplyWindowRect(const WinRect& r);
+    void FitWindowToFace(bool force);
+    void SnapAfterDrag();
+    void UpdateSizeLimits();
+    void OnLcdUpdate();
+    void OnQRCode(uintptr_t wParam, intptr_t lParam);
+    void OnScreensChanged();
+    void PlaceAfterShow();
+
+    // The emulator core and the face (the design's bases, held as parts here).
+    U8Control core;
+    Keyboard keyboard;
+    AppCoreProfile coreProfile;
+    std::string savedRamPath;
+
+    Tavrolin_ToolBar* toolbar = nullptr;
+    std::unique_ptr<EmulatorSettings> settings;
+    QMenuBar* menuBar = nullptr;
+    FaceWidget* face = nullptr;
+    QPointer<CTavrolinDialog> popupDialog;
+    QPointer<CTavrolinDialog> qrDialog;
+    QPointer<CTavrolinDialog> keylogEditor;
+    QPointer<QWidget> modalDialog;
+    int qrEnabled = 1;
+    bool firstPaint = true;
+    bool sizing = false;
+    bool ctrlDown = false;
+    bool keylogBusy = false;
+    bool started = false;
+    bool shutDown = false;
+    bool ramRestored = false;
+
+    // The end of a user's drag: restarted by every resize or move that the program did not make.
+    QTimer snapTimer;
+    // The window rectangle when it last settled; a drag is judged against it.
+    WinRect dragStartRect;
+    // The stored rectangle the window was given before it was shown (empty when none was used).
+    WinRect placedRect;
+    // Set around the program's own resizes and moves, whose events must not start a snap.
+    bool fitting = false;
+};

@@ -1,0 +1,82 @@
+// Mouse and PC-keyboard input of the main window: keys found on the face go to the core's key
+// queue, the reset key resets the calculator. Releases only redraw; the core sees presses only.
+#include <QKeyEvent>
+
+#include "CTavrolinEmulatorDlg.h"
+#include "PcKeyMap.h"
+#include "model/ModelLibrary.h"
+
+void CTavrolinEmulatorDlg::PressCurrentKey() {
+    KeyPair key;
+    if (!keyboard.GetPressedKey(&key)) return;
+    // The key log (when its window exists) takes the key first, the reset key included.
+    if (IsResetKey(key.code1, key.code2)) {
+        core.ResetFromHost();
+        return;
+    }
+    // A full queue drops the key; the face still shows it pressed.
+    core.Push(key.code1, key.code2);
+}
+
+bool CTavrolinEmulatorDlg::PressPair(int code1, int code2) {
+    const KeyPair pair{code1, code2};
+    if (!keyboard.PressKey(nullptr, &pair)) return false;
+    PressCurrentKey();
+    return true;
+}
+
+void CTavrolinEmulatorDlg::FaceMousePress(const QPoint& point) {
+    if (keyboard.PressKey(&point, nullptr)) PressCurrentKey();
+}
+
+void CTavrolinEmulatorDlg::FaceMouseRelease() { keyboard.ReleaseKey(); }
+
+void CTavrolinEmulatorDlg::FaceMouseMove(const QPoint& point) {
+    // Dragging off the held key releases it; coming back does not press it again.
+    if (keyboard.HasKey() && !keyboard.IsOnPressedKey(&point)) keyboard.ReleaseKey();
+}
+
+void CTavrolinEmulatorDlg::OnKeyDown(int virtualKey) {
+    if (virtualKey == vk::kControl) ctrlDown = true;
+    if (ctrlDown && (virtualKey == vk::kC || virtualKey == vk::kInsert)) OnCaptureScreen();
+}
+
+void CTavrolinEmulatorDlg::FaceKeyPress(QKeyEvent* e) {
+    const int virtualKey = QtKeyToVirtualKey(e->key(), e->modifiers());
+    OnKeyDown(virtualKey);
+    // One key press is offered by its virtual key first, then by its characters; the first
+    // that maps is the calculator key, so a PC key never presses two calculator keys. Held keys
+    // repeat: every auto-repeated press queues the key again.
+    int pair[2] = {0, 0};
+    if (virtualKey != 0 && MapPcKey(0, virtualKey, pair)) {
+        PressPair(pair[0], pair[1]);
+        return;
+    }
+    for (QChar c : e->text()) {
+        if (c.isHighSurrogate() || c.isLowSurrogate()) continue;
+        if (MapPcKey(c.unicode(), 0, pair)) PressPair(pair[0], pair[1]);
+    }
+}
+
+void CTavrolinEmulatorDlg::FaceKeyRelease(QKeyEvent* e) {
+    // X11 sends a release before every auto-repeated press: only the real release counts.
+    if (e->isAutoRepeat()) return;
+    ctrlDown = false;
+    keyboard.ReleaseKey();
+}
+
+void CTavrolinEmulatorDlg::keyPressEvent(QKeyEvent* e) { FaceKeyPress(e); }
+
+void CTavrolinEmulatorDlg::keyReleaseEvent(QKeyEvent* e) { FaceKeyRelease(e); }
+
+void CTavrolinEmulatorDlg::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange) return;
+    // A key held with the mouse while another window comes to the front is drawn released.
+    if (!keylogBusy) keyboard.ReleaseKey();
+    if (isActiveWindow()) face->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Ctrl+C, Ctrl+Insert and the capture commands are reserved for the display capture, which is
+// not part of this program yet.
+void CTavrolinEmulatorDlg::OnCaptureScreen() {}

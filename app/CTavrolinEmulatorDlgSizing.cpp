@@ -1,0 +1,239 @@
+// Sizing, placement and painting of the main window. The window rectangle is the frame
+// rectangle (title bar and borders included), as stored in the settings; the face fills the
+// client area below the menu bar and toolbar at the face's proportions.
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "CTavrolinEmulatorDlg.h"
+#include "ModelName.h"
+#include "MonitorList.h"
+#include "Tavrolin_ToolBar.h"
+#include "WindowSizing.h"
+#include "model/ModelLibrary.h"
+
+namespace {
+// How long the window waits after the last resize or move of a drag before it takes the drag
+// as ended and snaps to the face's proportions.
+constexpr int kSnapDelayMs = 200;
+QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+}  // namespace
+
+// Worked out from the frame and the bars' own heights, so it is right before the layout has
+// placed the face (a hidden window) as well as after.
+void CTavrolinEmulatorDlg::GetFrameExtent(int* cx, int* cy) const {
+    const QRect frame = frameGeometry();
+    const int bars = menuBar->heightForWidth(width()) > 0 ? menuBar->heightForWidth(width())
+                                                            : menuBar->sizeHint().height();
+    *cx = frame.width() - width();
+    *cy = frame.height() - height() + bars + toolbar->sizeHint().height();
+}
+
+WinRect CTavrolinEmulatorDlg::WindowRect() const {
+    // pos() is the frame's corner; the frame's size is the client size plus the borders.
+    const QSize border = frameGeometry().size() - size();
+    return {x(), y(), x() + width() + border.width(), y() + height() + border.height()};
+}
+
+void CTavrolinEmulatorDlg::ApplyWindowRect(const WinRect& r) {
+    const QSize border = frameGeometry().size() - size();
+    const int frameW = border.width();
+    const int frameH = border.height();
+    fitting = true;
+    resize(std::max(r.Width() - frameW, 1), std::max(r.Height() - frameH, 1));
+    move(r.left, r.top);
+    fitting = false;
+    dragStartRect = WindowRect();
+}
+
+void CTavrolinEmulatorDlg::UpdateSizeLimits() {
+    int cx = 0, cy = 0, w = 0, h = 0;
+    GetFrameExtent(&cx, &cy);
+    keyboard.GetBaseSize(&w, &h);
+    const int frameW = frameGeometry().width() - width();
+    const int frameH = frameGeometry().height() - height();
+    // The smallest face is half the face bitmap (the face's minimum scale).
+    setMinimumSize(std::max(w / 2 + cx - frameW, 1), std::max(h / 2 + cy - frameH, 1));
+    // The largest the user may drag to keeps the face's aspect ratio within the desktop.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || w <= 0 || h <= 0) return;
+    const QSize desktop = screen->virtualSize();
+    const QSize track = sizing::MaxTrackSize(QSize(desktop.width() + frameW, desktop.height() + frameH),
+                                             QSize(w, h), cx, cy);
+    setMaximumSize(std::max(track.width() - frameW, minimumWidth()),
+                   std::max(track.height() - frameH, minimumHeight()));
+}
+
+void CTavrolinEmulatorDlg::RestoreWindowRect(const WinRect& stored) {
+    WinRect work;
+    GetPrimaryWorkArea(&work);
+    const WinRect usable = sizing::SanitizeStoredRect(stored, work, QSize(1, 1));
+    if (usable.Width() > 0 && usable.Height() > 0) {
+        ApplyWindowRect(usable);
+        FitWindowToFace(false);
+        placedRect = WindowRect();
+        return;
+    }
+    // Nothing stored yet: half the face bitmap, one pixel right of the stored corner.
+    move(stored.left + 1, stored.top);
+    OnNormal();
+}
+
+void CTavrolinEmulatorDlg::OnNormal() {
+    if (isMaximized() || isFullScreen()) {
+        showNormal();
+        QMetaObject::invokeMethod(this, &CTavrolinEmulatorDlg::OnNormal, Qt::QueuedConnection);
+        return;
+    }
+    int w = 0, h = 0, cx = 0, cy = 0;
+    keyboard.GetBaseSize(&w, &h);
+    GetFrameExtent(&cx, &cy);
+    const WinRect r = sizing::NormalRect(WindowRect(), QSize(w, h), cx, cy);
+    settings->mainRect = r;
+    settings->SaveRect(EmulatorSettings::kMainRect);
+    keyboard.SetSize(w / 2, h / 2, false);
+    ApplyWindowRect(r);
+    settings->mainRect = WindowRect();
+    settings->SaveRect(EmulatorSettings::kMainRect);
+    settings->SetInt(0, EmulatorSettings::kSizeMaxZoom);
+    face->update();
+}
+
+void CTavrolinEmulatorDlg::OnFit() {
+    RefreshMonitorList();
+    const WinRect r = WindowRect();
+    WinRect work;
+    GetWorkAreaAt(&work, r.left, r.top);
+    int w = 0, h = 0, cx = 0, cy = 0;
+    GetFrameExtent(&cx, &cy);
+    keyboard.GetBaseSize(&w, &h);
+    const QSize request = sizing::FitRequest(work, QSize(w, h), cx, cy);
+    keyboard.SetSize(request.width(), request.height(), false);
+    const int left = work.left + 1;
+    ApplyWindowRect({left, work.top, left + keyboard.width + cx, work.top + keyboard.height + cy});
+    toolbar->Reposition();
+    face->update();
+}
+
+void CTavrolinEmulatorDlg::FitWindowToFace(bool force) {
+    int cx = 0, cy = 0;
+    GetFrameExtent(&cx, &cy);
+    const WinRect r = WindowRect();
+    const int w = r.Width() - cx;
+    const int h = r.Height() - cy;
+    if (!force && w == keyboard.width && h == keyboard.height) return;
+    keyboard.SetSize(w, h, force);
+    if (sizing || fitting) return;
+    ApplyWindowRect({r.left, r.top, r.left + keyboard.width + cx, r.top + keyboard.height + cy});
+}
+
+// Qt has no "the user is dragging an edge" event: every resize or move the program did not
+// make restarts a short timer, and its end stands for the end of the drag.
+void CTavrolinEmulatorDlg::FaceResized() {
+    if (fitting || !isVisible() || isMinimized() || isMaximized() || isFullScreen()) {
+        keyboard.SetSize(face->width(), face->height(), false);
+        face->update();
+        return;
+    }
+    sizing = true;
+    settings->SetInt(0, EmulatorSettings::kSizeMaxZoom);
+    snapTimer.start(kSnapDelayMs);
+    face->update();
+}
+
+void CTavrolinEmulatorDlg::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (fitting || !isVisible() || sizing) return;
+    snapTimer.start(kSnapDelayMs);
+}
+
+void CTavrolinEmulatorDlg::SnapAfterDrag() {
+    const bool wasSizing = sizing;
+    sizing = false;
+    if (wasSizing) {
+        int cx = 0, cy = 0;
+        GetFrameExtent(&cx, &cy);
+        WinRect r = WindowRect();
+        const int edge = sizing::DraggedEdge(dragStartRect, r);
+        keyboard.AdjustSizingRect(edge != 0 ? edge : 8, &r, cy, cx);
+        ApplyWindowRect(r);
+        FitWindowToFace(true);
+    }
+    toolbar->Reposition();
+    face->update();
+    dragStartRect = WindowRect();
+    if (settings->sizeMaxZoom == 0) {
+        settings->mainRect = WindowRect();
+        settings->SaveRect(EmulatorSettings::kMainRect);
+    }
+}
+
+void CTavrolinEmulatorDlg::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    QMetaObject::invokeMethod(this, &CTavrolinEmulatorDlg::PlaceAfterShow, Qt::QueuedConnection);
+}
+
+// Only a shown window knows its frame. A stored rectangle is put back as stored, now with the
+// real title bar and borders; otherwise the face keeps its size and the window grows by them.
+// Either way the window is clamped once more into the work area.
+void CTavrolinEmulatorDlg::PlaceAfterShow() {
+    UpdateSizeLimits();
+    int cx = 0, cy = 0;
+    GetFrameExtent(&cx, &cy);
+    const WinRect r = WindowRect();
+    WinRect work;
+    GetPrimaryWorkArea(&work);
+    WinRect want = placedRect;
+    if (RectIsEmpty(want)) {
+        if (keyboard.width + cx > work.Width() || keyboard.height + cy > work.Height()) {
+            int w = 0, h = 0;
+            keyboard.GetBaseSize(&w, &h);
+            const QSize request = sizing::FitRequest(work, QSize(w, h), cx, cy);
+            keyboard.SetSize(request.width(), request.height(), false);
+        }
+        want = {r.left, r.top, r.left + keyboard.width + cx, r.top + keyboard.height + cy};
+    }
+    ClampRectToPrimaryWorkArea(&want);
+    if (want != r) ApplyWindowRect(want);
+    FitWindowToFace(false);
+    placedRect = WinRect{};
+    dragStartRect = WindowRect();
+    if (settings->sizeMaxZoom == 0) {
+        settings->mainRect = WindowRect();
+        settings->SaveRect(EmulatorSettings::kMainRect);
+    }
+}
+
+void CTavrolinEmulatorDlg::OnScreensChanged() {
+    if (!MonitorLayoutChanged()) return;
+    // The QR-code window's stored place may now lie off every screen.
+    settings->qrRect = WinRect{};
+    settings->SaveRect(EmulatorSettings::kQrRect);
+    UpdateSizeLimits();
+}
+
+void CTavrolinEmulatorDlg::OnLcdUpdate() {
+    // The simulator thread waits for this handler only; the drawing follows in the next paint.
+    if (!sizing) face->update();
+}
+
+void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
+    if (firstPaint) {
+        firstPaint = false;
+        setWindowTitle(MakeEmulatorTitle());
+    }
+    const QRect all = face->rect();
+    // Letterbox around the face while a drag is under way.
+    p.fillRect(all, FromColorRef(GetWindowEdgeColor()));
+    keyboard.DrawFace(&p, false);
+    if (sizing) return;
+    const LcdImage lcd = core.GetLcdImage();
+    keyboard.DrawLcd(&p, lcd.data(), core.LcdBlank());
+    // 2-pixel strips along the bottom and right edges.
+    const QColor edge = FromColorRef(GetWindowEdgeColor());
+    p.fillRect(QRect(0, all.height() - 2, all.width(), 2), edge);
+    p.fillRect(QRect(all.width() - 2, 0, 2, all.height()), edge);
+}

@@ -1,0 +1,366 @@
+// The main window with the real core, face and model: start order, key dispatch from the mouse
+// and the PC keyboard, sizing, settings, restart with the saved memory, and the screenshot.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <vector>
+
+#include "AppIds.h"
+#include "CTavrolinEmulatorDlg.h"
+#include "EmulatorSettings.h"
+#include "InstanceMutex.h"
+#include "ModelName.h"
+#include "Profile.h"
+#include "Tavrolin_ToolBar.h"
+#include "TempProfile.h"
+#include "model/ModelLibrary.h"
+#include "sim/SimU8.h"
+
+namespace {
+
+struct Pair {
+    int code1, code2;
+    friend bool operator==(const Pair&, const Pair&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Pair& p) { return os << "(" << p.code1 << "," << p.code2 << ")"; }
+
+constexpr Pair kSeven{0x01, 0x10};
+constexpr Pair kDel{0x08, 0x10};
+constexpr Pair kAc{0x10, 0x10};
+constexpr Pair kEquals{0x08, 0x40};
+constexpr Pair kShift{0x01, 0x01};
+constexpr Pair kSin{0x20, 0x04};
+constexpr Pair kReset{0x80, 0x01};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QTest::qWait(10);
+    return done();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    TempProfile tempProfile;
+    QTemporaryDir ramDir;
+    std::string ramPath = (ramDir.path() + "/calculator.tmp").toStdString();
+    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
+
+    void Start() {
+        dlg = std::make_unique<CTavrolinEmulatorDlg>(ramPath);
+        dlg->Init();
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        QTest::qWait(50);
+    }
+    void Close() {
+        dlg->close();
+        dlg.reset();
+    }
+    void TearDown() override {
+        if (dlg) Close();
+    }
+
+    // The key's centre on the face, from the model's key table at the face's scale.
+    QPoint Centre(Pair p) const {
+        KeyInfo k{};
+        EXPECT_TRUE(dlg->Face().FindKey(KeyPair{p.code1, p.code2}, &k));
+        return dlg->Face().KeyScreenRect(k).center();
+    }
+    // Stops the firmware so the key queue keeps what the window pushes.
+    void FreezeCore() {
+        dlg->Core().Stop();
+        dlg->Core().Clear();
+    }
+    std::vector<Pair> Queued() {
+        std::vector<Pair> out;
+        int32_t a = 0, b = 0;
+        while (dlg->Core().Pop(a, b)) out.push_back({a, b});
+        return out;
+    }
+    void Key(int qtKey, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, mods, text, repeat);
+        QApplication::sendEvent(dlg->FaceArea(), &press);
+    }
+    void KeyUp(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
+        QKeyEvent release(QEvent::KeyRelease, qtKey, mods, QString(), repeat);
+        QApplication::sendEvent(dlg->FaceArea(), &release);
+    }
+    void Type(int qtKey, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Key(qtKey, text, mods);
+        KeyUp(qtKey, mods);
+    }
+    QSize FaceSize() const { return QSize(dlg->Face().width, dlg->Face().height); }
+    static QSize Base() {
+        int w = 0, h = 0;
+        GetFaceBitmapSize(&w, &h);
+        return QSize(w, h);
+    }
+};
+
+TEST_F(MainWindowTest, StartsAtNormalSizeWithItsTitle) {
+    Start();
+    EXPECT_EQ(dlg->windowTitle(), MakeEmulatorTitle());
+    EXPECT_EQ(FaceSize(), Base() / 2);
+    EXPECT_EQ(dlg->FaceArea()->size(), Base() / 2);
+    EXPECT_TRUE(dlg->FaceArea()->hasFocus());
+    const EmulatorSettings stored(true);
+    EXPECT_EQ(stored.mainRect, dlg->WindowRect()) << "Normal stores the window rectangle";
+    EXPECT_EQ(stored.qrRect, WinRect{});
+}
+
+TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
+    Start();
+    QStringList titles;
+    for (QAction* a : dlg->findChild<QMenuBar*>()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&Window", "&Tools", "&Help"}));
+    // Commands of features this program does not have yet are present and disabled.
+    const struct {
+        int id;
+        bool enabled;
+    } items[] = {
+        {cmd::kMenuNormal, true},         {cmd::kMenuFit, true},      {cmd::kMenuPopupDisplay, false},
+        {cmd::kExit, true},               {cmd::kMenuCaptureScreen, false}, {cmd::kOuterFrame, true},
+        {cmd::kZoom1, true},              {cmd::kZoom3, true},        {cmd::kMenuKeyLog, false},
+        {cmd::kManual, false},            {cmd::kEmulatorManual, false}, {cmd::kAutoUpdateNotify, false},
+        {cmd::kLicense, false},           {cmd::kAppAbout, false},
+    };
+    for (const auto& i : items) {
+        QAction* a = dlg->MenuAction(i.id);
+        ASSERT_NE(a, nullptr) << i.id;
+        EXPECT_EQ(a->isEnabled(), i.enabled) << i.id;
+    }
+    EXPECT_EQ(dlg->MenuAction(cmd::kManual)->text(), AppModelName() + " &Manual");
+    EXPECT_TRUE(dlg->ToolBar()->ActionFor(cmd::kNormal)->isEnabled());
+    EXPECT_FALSE(dlg->ToolBar()->IsKeylogButtonEnabled());
+}
+
+TEST_F(MainWindowTest, MouseAndKeyboardReachTheKeyQueue) {
+    Start();
+    FreezeCore();
+    QWidget* face = dlg->FaceArea();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Pair> queued;
+    } cases[] = {
+        {"click", [&] { QTest::mouseClick(face, Qt::LeftButton, {}, Centre(kSeven)); }, {kSeven}},
+        {"double click presses twice",
+         [&] {
+             QTest::mouseClick(face, Qt::LeftButton, {}, Centre(kSin));
+             QTest::mouseDClick(face, Qt::LeftButton, {}, Centre(kSin));
+             QTest::mouseRelease(face, Qt::LeftButton, {}, Centre(kSin));
+         },
+         {kSin, kSin}},
+        {"press, drag off, release",
+         [&] {
+             QTest::mousePress(face, Qt::LeftButton, {}, Centre(kSeven));
+             QTest::mouseMove(face, QPoint(1, 1));
+             QTest::mouseRelease(face, Qt::LeftButton, {}, QPoint(1, 1));
+         },
+         {kSeven}},
+        {"click outside every key", [&] { QTest::mouseClick(face, Qt::LeftButton, {}, QPoint(2, 2)); }, {}},
+        {"typed digit", [&] { Type(Qt::Key_7, "7"); }, {kSeven}},
+        {"typed letter", [&] { Type(Qt::Key_S, "s"); }, {kSin}},
+        {"Backspace by its key", [&] { Type(Qt::Key_Backspace, "\b"); }, {kDel}},
+        {"Escape", [&] { Type(Qt::Key_Escape, "\x1b"); }, {kAc}},
+        {"Return", [&] { Type(Qt::Key_Return, "\r"); }, {kEquals}},
+        {"keypad Enter", [&] { Type(Qt::Key_Enter, "\r", Qt::KeypadModifier); }, {kEquals}},
+        {"F1", [&] { Type(Qt::Key_F1, ""); }, {kShift}},
+        {"Tab is no calculator key", [&] { Type(Qt::Key_Tab, "\t"); }, {}},
+        {"Ctrl+C is kept for the capture",
+         [&] {
+             Key(Qt::Key_Control, "", Qt::ControlModifier);
+             Key(Qt::Key_C, "\x03", Qt::ControlModifier);
+             KeyUp(Qt::Key_C, Qt::ControlModifier);
+             KeyUp(Qt::Key_Control);
+         },
+         {}},
+        {"held key repeats",
+         [&] {
+             Key(Qt::Key_7, "7");
+             KeyUp(Qt::Key_7, Qt::NoModifier, true);
+             Key(Qt::Key_7, "7", Qt::NoModifier, true);
+             KeyUp(Qt::Key_7, Qt::NoModifier, true);
+             Key(Qt::Key_7, "7", Qt::NoModifier, true);
+             KeyUp(Qt::Key_7);
+         },
+         {kSeven, kSeven, kSeven}},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        EXPECT_EQ(Queued(), c.queued) << c.what;
+        EXPECT_FALSE(dlg->Face().HasKey()) << c.what << ": the key must be released again";
+    }
+    EXPECT_TRUE(dlg->isVisible()) << "Enter and Esc never close the window";
+    EXPECT_TRUE(face->hasFocus()) << "Tab never moves the focus";
+}
+
+TEST_F(MainWindowTest, HeldKeyStaysPressedThroughAutoRepeatReleases) {
+    Start();
+    FreezeCore();
+    Key(Qt::Key_7, "7");
+    KeyUp(Qt::Key_7, Qt::NoModifier, true);
+    EXPECT_TRUE(dlg->Face().HasKey());
+    KeyUp(Qt::Key_7);
+    EXPECT_FALSE(dlg->Face().HasKey());
+}
+
+TEST_F(MainWindowTest, FullQueueDropsKeysAndResetEmptiesIt) {
+    Start();
+    FreezeCore();
+    for (int i = 0; i < 40; ++i) Key(Qt::Key_7, "7");
+    KeyUp(Qt::Key_7);
+    EXPECT_EQ(dlg->Core().Count(), 32);
+    QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(kReset));
+    EXPECT_EQ(dlg->Core().Count(), 0) << "the reset key empties the queue and is never queued";
+}
+
+TEST_F(MainWindowTest, FirmwareAnswersKeysOnTheDisplay) {
+    Start();
+    const LcdImage before = dlg->Core().GetLcdImage();
+    for (Pair p : {kSeven, kSeven, kEquals}) {
+        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
+        QTest::qWait(30);
+    }
+    EXPECT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != before; }))
+        << "the firmware shows nothing after keys clicked on the face";
+    const LcdImage afterClicks = dlg->Core().GetLcdImage();
+    QTest::keyClicks(dlg->FaceArea(), "7");
+    EXPECT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != afterClicks; }))
+        << "the firmware shows nothing after a typed key";
+}
+
+TEST_F(MainWindowTest, UserResizeSnapsToTheFaceProportions) {
+    Start();
+    const QRect before = dlg->geometry();
+    dlg->resize(before.width() + 90, before.height());  // a drag of the right edge
+    EXPECT_TRUE(dlg->IsSizing());
+    ASSERT_TRUE(WaitFor([&] { return !dlg->IsSizing(); }));
+    QTest::qWait(20);
+    const QSize face = dlg->FaceArea()->size();
+    EXPECT_EQ(face, FaceSize()) << "the client area is exactly the face";
+    EXPECT_GT(face.width(), Base().width() / 2);
+    const double aspect = static_cast<double>(Base().width()) / Base().height();
+    EXPECT_NEAR(static_cast<double>(face.width()) / face.height(), aspect, 0.01);
+    EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect()) << "the end of a drag stores it";
+}
+
+TEST_F(MainWindowTest, NormalAndFit) {
+    Start();
+    dlg->OnFit();
+    QTest::qWait(20);
+    const QRect work = dlg->screen()->availableGeometry();
+    const QRect frame = dlg->frameGeometry();
+    EXPECT_TRUE(work.contains(frame)) << "Fit stays inside the work area";
+    EXPECT_EQ(frame.left(), work.left() + 1);
+    EXPECT_TRUE(frame.height() == work.height() || frame.width() == work.width() - 1);
+    EXPECT_EQ(dlg->FaceArea()->size(), FaceSize());
+    EXPECT_GT(FaceSize().width(), Base().width() / 2 - 1);
+
+    dlg->OnCommand(cmd::kNormal);
+    QTest::qWait(20);
+    EXPECT_EQ(FaceSize(), Base() / 2);
+    EXPECT_EQ(dlg->FaceArea()->size(), Base() / 2);
+}
+
+TEST_F(MainWindowTest, OptionsAndPlaceSurviveARestart) {
+    Start();
+    dlg->MenuAction(cmd::kOuterFrame)->trigger();
+    dlg->MenuAction(cmd::kZoom3)->trigger();
+    dlg->move(dlg->pos() + QPoint(30, 20));
+    ASSERT_TRUE(WaitFor([&] { return EmulatorSettings(true).mainRect == dlg->WindowRect(); }));
+    const WinRect place = dlg->WindowRect();
+    Close();
+
+    const EmulatorSettings stored(true);
+    EXPECT_EQ(stored.frame, 1);
+    EXPECT_EQ(stored.captZoom, 3);
+    EXPECT_EQ(stored.mainRect, place);
+    Start();
+    EXPECT_EQ(dlg->WindowRect(), place);
+    dlg->MenuAction(cmd::kOuterFrame)->menu();
+    EXPECT_EQ(dlg->Settings().frame, 1);
+}
+
+TEST_F(MainWindowTest, BadStoredPlacesStillOpenVisible) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        WinRect stored;
+    } cases[] = {
+        {{-90000, -90000, -89700, -89400}},
+        {{5000000, 5000000, 5000300, 5000600}},
+        {{0, 0, 2000000000, 2000000000}},
+        {{10, 10, 5, 5}},
+        {{-2147483647, 0, 2147483647, 300}},
+    };
+    for (const auto& c : cases) {
+        EmulatorSettings s(false);
+        s.SetRect(EmulatorSettings::kMainRect, c.stored);
+        Start();
+        const QRect frame = dlg->frameGeometry();
+        EXPECT_TRUE(work.intersects(frame)) << c.stored.left;
+        EXPECT_GE(FaceSize().width(), Base().width() / 2) << c.stored.left;
+        EXPECT_LE(frame.height(), work.height() + 1) << c.stored.left;
+        Close();
+    }
+}
+
+TEST_F(MainWindowTest, CloseAndRestartKeepsTheCalculatorMemory) {
+    Start();
+    EXPECT_FALSE(dlg->RamRestored()) << "nothing saved yet";
+    for (Pair p : {kSeven, kEquals}) {
+        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
+        QTest::qWait(50);
+    }
+    QTest::qWait(200);
+    dlg->Core().Stop();
+    std::vector<uint8_t> variables(100);
+    ReadDataMemory(0xD31A, 100, variables.data());
+    Close();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(ramPath)));
+
+    Start();
+    EXPECT_TRUE(dlg->RamRestored());
+    QTest::qWait(200);
+    std::vector<uint8_t> after(100);
+    ReadDataMemory(0xD31A, 100, after.data());
+    EXPECT_EQ(after, variables) << "the calculator's variables survive the restart";
+}
+
+TEST_F(MainWindowTest, SecondCopyRaisesTheRunningWindow) {
+    Start();
+    InstanceServer server([this] { dlg->RaiseFromOtherInstance(); });
+    InstanceMutex first(apptext::kLocalInstanceName);
+    ASSERT_TRUE(first.Acquire());
+    ASSERT_TRUE(server.Listen());
+    dlg->showMinimized();
+    QTest::qWait(20);
+    InstanceMutex second(apptext::kLocalInstanceName);
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(WaitFor([&] { return !dlg->isMinimized(); }));
+}
+
+// Writes a picture of the running window where TAVROLIN_SCREENSHOT says (the CI artifact).
+TEST_F(MainWindowTest, Screenshot) {
+    const QString path = qEnvironmentVariable("TAVROLIN_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "TAVROLIN_SCREENSHOT not set";
+    Start();
+    for (Pair p : {kSeven, kSeven}) {
+        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
+        QTest::qWait(100);
+    }
+    QTest::qWait(500);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QPixmap shot = dlg->screen()->grabWindow(0, dlg->frameGeometry().x(), dlg->frameGeometry().y(),
+                                             dlg->frameGeometry().width(), dlg->frameGeometry().height());
+    if (shot.isNull() || shot.toImage().allGray()) shot = dlg->grab();
+    ASSERT_TRUE(shot.save(path));
+}
+
+}  // namespace
