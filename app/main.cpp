@@ -40,6 +40,10 @@ void RouteQuitSignals(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under Wayland a program cannot place its windows; XWayland keeps the stored positions.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/app/tavrolin-emulator.png")));
     RouteQuitSignals(app);
