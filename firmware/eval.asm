@@ -2,8 +2,9 @@
 ;   expr    := term { ('+' | '-') term }
 ;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
-;   postfix := primary { square | reciprocal }
-;   primary := number | '(' expr [')'] | Ans | pi | e | variable
+;   postfix := primary { square | reciprocal | '!' | '%' | '^(' expr [')'] }
+;   primary := number | '(' expr [')'] | ('sqrt(' | 'cbrt(' | 'Abs(') expr [')']
+;              | Ans | pi | e | variable
 ; Every routine takes ER0 = where its value goes (10 bytes) and returns C = 0, or C = 1 with
 ; EvalError set. Each binary operation asks the host for the break key first, so a long
 ; input can be stopped.
@@ -201,7 +202,7 @@ EvalUnary:
         POP     ER8
         POP     PC
 
-; ER0 = dst. postfix := primary { square | reciprocal }
+; ER0 = dst. postfix := primary { square | reciprocal | '!' | '%' | '^(' expr [')'] }
 EvalPostfix:
         PUSH    LR
         PUSH    XR8
@@ -215,7 +216,44 @@ EvalPostfix:
         BEQ     .square
         CMP     R0, #T_INV
         BEQ     .reciprocal
+        CMP     R0, #'!'
+        BEQ     .factorial
+        CMP     R0, #'%'
+        BEQ     .percent
+        CMP     R0, #T_POW
+        BEQ     .power
         RC
+        BAL     .fail
+.factorial:
+        BL      EvalSkip
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      FuncFactorial
+        BGE     .loop
+        BAL     .failcode
+.percent:
+        BL      EvalSkip
+        MOV     R0, #lo(ConstHundred)
+        MOV     R1, #hi(ConstHundred)
+        PUSH    ER0
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      BcdDiv
+        ADD     SP, #2
+        BGE     .loop
+        BAL     .math
+.power:
+        ; ^( exponent [)]
+        BL      EvalSkip
+        MOV     ER0, SP
+        BL      EvalBracketed
+        BLT     .fail
+        MOV     ER0, ER8
+        MOV     ER2, SP
+        BL      FuncPower
+        BGE     .loop
+.failcode:
+        BL      EvalFail
         BAL     .fail
 .square:
         BL      EvalSkip
@@ -246,7 +284,8 @@ EvalPostfix:
         POP     XR8
         POP     PC
 
-; ER0 = dst. primary := number | '(' expr [')'] | Ans | pi | e | variable
+; ER0 = dst. primary := number | '(' expr [')'] | function '(' expr [')'] | Ans | pi | e |
+; variable
 EvalPrimary:
         PUSH    LR
         PUSH    XR8
@@ -260,6 +299,12 @@ EvalPrimary:
         BEQ     .pi
         CMP     R0, #T_EULER
         BEQ     .euler
+        CMP     R0, #T_SQRT
+        BEQ     .function
+        CMP     R0, #T_CBRT
+        BEQ     .function
+        CMP     R0, #T_ABS
+        BEQ     .function
         CMP     R0, #'.'
         BEQ     .number
         CMP     R0, #T_EXP
@@ -311,14 +356,32 @@ EvalPrimary:
 .paren:
         BL      EvalSkip
         MOV     ER0, ER8
-        BL      EvalExpr
-        BLT     .done
-        BL      EvalPeek
-        CMP     R0, #')'
-        BNE     .closed
+        BL      EvalBracketed
+        BAL     .done
+.function:
+        ; sqrt( cbrt( Abs( : the bracketed argument, then the function on it
+        MOV     R10, R0
         BL      EvalSkip
-.closed:
+        MOV     ER0, ER8
+        BL      EvalBracketed
+        BLT     .done
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        CMP     R10, #T_ABS
+        BNE     .root
+        BL      BcdAbs
         RC
+        BAL     .done
+.root:
+        CMP     R10, #T_CBRT
+        BEQ     .cbrt
+        BL      FuncSqrt
+        BAL     .applied
+.cbrt:
+        BL      FuncCbrt
+.applied:
+        BGE     .done
+        BL      EvalFail
         BAL     .done
 .number:
         BL      EvalNumberText
@@ -335,6 +398,21 @@ EvalPrimary:
         BL      EvalFail
 .done:
         POP     XR8
+        POP     PC
+
+; ER0 = dst. The expression after an opening bracket (already read) and its closing ')',
+; which may be missing at the end of the line.
+EvalBracketed:
+        PUSH    LR
+        BL      EvalExpr
+        BLT     .done
+        BL      EvalPeek
+        CMP     R0, #')'
+        BNE     .closed
+        BL      EvalSkip
+.closed:
+        RC
+.done:
         POP     PC
 
 ; Copies the number at EvalPos to ScratchText as text for BcdParse: digits and '.', then

@@ -43,6 +43,7 @@
         include "lcd.asm"
         include "keys.asm"
         include "eval.asm"
+        include "func.asm"
         include "export.asm"
         include "bcd.asm"
         include "format.asm"

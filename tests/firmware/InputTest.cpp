@@ -102,6 +102,29 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K1 DIV K0 EQ", "1÷0", ""}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Functions, InputLine,
+    ::testing::Values(
+        LineCase{"SQRT K2 EQ", "√(2", "1.414213562"},
+        LineCase{"SQRT K1 K6 RPAREN EQ", "√(16)", "4"},
+        LineCase{"SQRT K2 RPAREN X2 EQ", "√(2)²", "2"},
+        LineCase{"SQRT K1 EXP NEG K5 K0 EQ", "√(1ᴇ⁻50", "1ᴇ-25"},
+        LineCase{"SQRT NEG K4 EQ", "√(⁻4", ""},              // Math ERROR
+        LineCase{"SHIFT SQRT K2 K7 EQ", "³√(27", "3"},
+        LineCase{"SHIFT SQRT NEG K8 EQ", "³√(⁻8", "-2"},
+        LineCase{"SHIFT SQRT K2 EQ", "³√(2", "1.25992105"},
+        LineCase{"K2 XY K1 K0 EQ", "2^(10", "1024"},
+        LineCase{"K2 XY NEG K2 RPAREN ADD K1 EQ", "2^(⁻2)+1", "1.25"},
+        LineCase{"NEG K3 XY K3 EQ", "⁻3^(3", "-27"},
+        LineCase{"K2 XY K0 DOT K5 EQ", "2^(0.5", ""},         // not a whole power: no value yet
+        LineCase{"K0 XY K0 EQ", "0^(0", ""},
+        LineCase{"K5 SHIFT XINV EQ", "5!", "120"},
+        LineCase{"K6 K9 SHIFT XINV EQ", "69!", "1.711224524ᴇ98"},
+        LineCase{"K7 K0 SHIFT XINV EQ", "70!", ""},
+        LineCase{"K5 K0 PCT EQ", "50%", "0.5"},
+        LineCase{"ABS NEG K3 RPAREN EQ", "Abs(⁻3)", "3"}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
 using Keys = BootedFirmware;
 
 TEST_F(Keys, ModifierIndicatorsFollowShiftAndAlpha) {

@@ -180,6 +180,38 @@ TEST_F(Protocol, BreakAnswerStopsTheCalculation) {
     EXPECT_EQ(host.Text(6), std::string(30, ' ') + "10") << host.Screen();
 }
 
+TEST_F(Protocol, BreakStopsARootBetweenTwoSteps) {
+    ASSERT_TRUE(host.Press("SQRT K2"));
+    host.ClearLog();
+    host.breakAnswer = [](int n) { return uint8_t{n == 2}; };
+    ASSERT_TRUE(host.Press("EQ"));
+    int checks = 0;
+    for (const Request& r : host.Log()) checks += r.code == 2;
+    EXPECT_EQ(checks, 3);
+    EXPECT_EQ(host.Text(6), "");
+    EXPECT_EQ(host.Text(0), "√(2");
+}
+
+// Every command returns to the same key wait: errors, breaks and refusals leave no words on
+// the stack.
+TEST_F(Protocol, StackIsTheSameAtEveryKeyWait) {
+    const uint16_t sp = host.Core().Regs().sp;
+    const char* sequences[] = {
+        "SQRT NEG K4 EQ", "AC K2 XY K0 DOT K5 EQ", "AC K7 K0 SHIFT XINV EQ", "AC K1 ADD EQ",
+        "AC K1 DIV K0 EQ", "AC K9 XY K9 K9 EQ", "AC SHIFT SQRT NEG K8 EQ", "SHIFT RCL K5",
+        "SHIFT RCL NEG", "HYP", "AC SQRT K2 EQ", "K5 MPLUS", "LPAREN LPAREN K1 EQ"};
+    for (const char* keys : sequences) {
+        ASSERT_TRUE(host.Press(keys)) << keys;
+        EXPECT_EQ(host.Core().Regs().sp, sp) << keys;
+    }
+    host.Queue(KeyPair{0x80, 0x80});
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(host.Core().Regs().sp, sp);
+    host.breakAnswer = [](int) { return uint8_t{1}; };
+    ASSERT_TRUE(host.Press("AC SQRT K3 EQ"));
+    EXPECT_EQ(host.Core().Regs().sp, sp);
+}
+
 TEST_F(Protocol, BreakCheckLeavesTheRequestByteZero) {
     u8sim::Core& core = host.Core();
     for (const uint8_t answer : {uint8_t{0}, uint8_t{1}, uint8_t{7}}) {
