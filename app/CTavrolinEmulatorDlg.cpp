@@ -99,11 +99,13 @@ void CTavrolinEmulatorDlg::Shutdown() {
     // Releases a simulator thread that waits on this window, then ends the firmware.
     core.Stop();
     settings->SaveAll(true);
-    for (QPointer<CTavrolinDialog>* w : {&popupDialog, &qrDialog, &keylogEditor}) {
+    // The pop-up display's option stays as it is: it reopens at the next start.
+    for (QPointer<CTavrolinDialog>* w : {&popupDialog, &qrDialog}) {
         if (*w) (*w)->deleteLater();
         *w = nullptr;
     }
-    if (toolbar) toolbar->CheckButton(cmd::kPopupDisplay, false);
+    toolbar->CheckButton(cmd::kPopupDisplay, false);
+    CloseKeylog();
     if (started) SaveCalculatorMemory(core, coreProfile, AppName(), savedRamPath);
 }
 
@@ -131,6 +133,69 @@ void CTavrolinEmulatorDlg::OnCoreMessage(uint32_t message, uintptr_t wParam, int
         default:  // WM_EMU_CORE_NOTIFY asks for nothing
             break;
     }
+}
+
+intptr_t CTavrolinEmulatorDlg::SendAppMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+        case WM_EMU_CORE_NOTIFY:
+        case WM_EMU_LCD_REFRESH:
+        case WM_EMU_QR_CODE:
+        case WM_PAINT:
+            OnCoreMessage(message, wParam, lParam);
+            return 0;
+        case WM_EMU_QR_CLOSED:
+            OnQRDialogClosed();
+            return 0;
+        case WM_EMU_GET_DISPLAY:
+            return OnQueryDisplayData(wParam);
+        case WM_EMU_POPUP_CLOSED:
+            OnPopupDisplayClosed();
+            return 0;
+        case WM_EMU_KEYLOG_CLOSED:
+            CloseKeylog();
+            return 0;
+        case WM_EMU_KEYLOG_FULL:  // the key log asks its question itself
+            return 1;
+        default:  // WM_EMU_POPUP_KEY and WM_EMU_UPDATE_CHECKED ask nothing of this window yet
+            return 0;
+    }
+}
+
+void CTavrolinEmulatorDlg::PostAppMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    QMetaObject::invokeMethod(
+        this, [this, message, wParam, lParam] { SendAppMessage(message, wParam, lParam); },
+        Qt::QueuedConnection);
+}
+
+void CTavrolinEmulatorDlg::OnQRDialogClosed() {
+    if (qrDialog) qrDialog->deleteLater();
+    qrDialog = nullptr;
+    // Stays closed until the core closes the code or the calculator is reset.
+    qrEnabled = 0;
+}
+
+intptr_t CTavrolinEmulatorDlg::OnQueryDisplayData(uintptr_t what) {
+    if (what == 1) {
+        shownLcd = core.GetLcdImage();
+        return reinterpret_cast<intptr_t>(shownLcd.data());
+    }
+    if (what == 2) return core.LcdBlank() ? 1 : 0;
+    return 0;
+}
+
+void CTavrolinEmulatorDlg::OnPopupDisplayClosed() {
+    if (!popupDialog) return;
+    popupDialog->deleteLater();
+    popupDialog = nullptr;
+    toolbar->CheckButton(cmd::kPopupDisplay, false);
+    settings->SetInt(0, EmulatorSettings::kPopupDisp);
+}
+
+void CTavrolinEmulatorDlg::CloseKeylog() {
+    if (!keylogEditor) return;
+    keylogEditor->deleteLater();
+    keylogEditor = nullptr;
+    toolbar->CheckButton(cmd::kKeyLog, false);
 }
 
 void CTavrolinEmulatorDlg::OnQRCode(uintptr_t wParam, intptr_t) {

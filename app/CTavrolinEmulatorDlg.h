@@ -42,6 +42,13 @@ public:
     void PostToWindow(std::function<void()> call) override;
     void OnCoreMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
+    // The program's own window messages (WM_EMU_*, CoreMessages.h): tool windows closing, the key
+    // log full, the update check answered, the display queried. Send runs the handler now, on
+    // this window's thread, and returns its result; Post may be called from any thread and runs
+    // it later on this window's thread.
+    intptr_t SendAppMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void PostAppMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
     // Commands by id, as the menus and toolbar send them.
     void OnCommand(int id);
     void OnNormal();
@@ -61,6 +68,7 @@ public:
     bool IsSizing() const { return sizing; }
     // Whether the start found a saved calculator RAM and put it back.
     bool RamRestored() const { return ramRestored; }
+    bool QrEnabled() const { return qrEnabled != 0; }
     // Frame extent: window size less the face size (menu bar and toolbar included).
     void GetFrameExtent(int* cx, int* cy) const;
     // The window rectangle with its title bar and borders, as the settings keep it.
@@ -102,6 +110,10 @@ private:
     void UpdateSizeLimits();
     void OnLcdUpdate();
     void OnQRCode(uintptr_t wParam, intptr_t lParam);
+    void OnQRDialogClosed();
+    intptr_t OnQueryDisplayData(uintptr_t what);
+    void OnPopupDisplayClosed();
+    void CloseKeylog();
     void OnScreensChanged();
     void PlaceAfterShow();
 
@@ -127,6 +139,8 @@ private:
     bool started = false;
     bool shutDown = false;
     bool ramRestored = false;
+    // The display image as last drawn on this thread: what a display query hands out.
+    LcdImage shownLcd{};
 
     // The end of a user's drag: restarted by every resize or move that the program did not make.
     QTimer snapTimer;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <thread>
 #include <vector>
 
 #include "AppIds.h"
@@ -17,6 +18,7 @@
 #include "ModelName.h"
 #include "Profile.h"
 #include "Tavrolin_ToolBar.h"
+#include "core/CoreMessages.h"
 #include "TempProfile.h"
 #include "model/ModelLibrary.h"
 #include "sim/SimU8.h"
@@ -344,6 +346,38 @@ TEST_F(MainWindowTest, SecondCopyRaisesTheRunningWindow) {
     InstanceMutex second(apptext::kLocalInstanceName);
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(WaitFor([&] { return !dlg->isMinimized(); }));
+}
+
+TEST_F(MainWindowTest, WindowMessages) {
+    Start();
+    const auto* shown = reinterpret_cast<const uint8_t*>(dlg->SendAppMessage(WM_EMU_GET_DISPLAY, 1, 0));
+    ASSERT_NE(shown, nullptr);
+    const LcdImage now = dlg->Core().GetLcdImage();
+    EXPECT_TRUE(std::equal(now.begin(), now.end(), shown));
+    EXPECT_EQ(dlg->SendAppMessage(WM_EMU_GET_DISPLAY, 2, 0), dlg->Core().LcdBlank() ? 1 : 0);
+    EXPECT_EQ(dlg->SendAppMessage(WM_EMU_GET_DISPLAY, 3, 0), 0);
+
+    // A QR window closed by the user stays closed until the core closes the code.
+    EXPECT_TRUE(dlg->QrEnabled());
+    dlg->SendAppMessage(WM_EMU_QR_CLOSED, 0, 0);
+    EXPECT_FALSE(dlg->QrEnabled());
+    dlg->SendAppMessage(WM_EMU_QR_CODE, 0, 0);
+    EXPECT_TRUE(dlg->QrEnabled());
+
+    // Posted from another thread, handled on the window's.
+    std::thread poster([&] { dlg->PostAppMessage(WM_EMU_QR_CLOSED, 0, 0); });
+    poster.join();
+    EXPECT_TRUE(dlg->QrEnabled()) << "a posted message waits for the window's thread";
+    EXPECT_TRUE(WaitFor([&] { return !dlg->QrEnabled(); }));
+}
+
+TEST_F(MainWindowTest, ClosingWhileTheFirmwareIsBusyEnds) {
+    for (int round = 0; round < 4; ++round) {
+        Start();
+        for (int i = 0; i < 20; ++i) dlg->Core().Push(kSeven.code1, kSeven.code2);
+        QTest::qWait(round * 5);
+        Close();  // the simulator thread may be waiting on the window right now
+    }
 }
 
 // Writes a picture of the running window where TAVROLIN_SCREENSHOT says (the CI artifact).
