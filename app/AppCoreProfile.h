@@ -5,7 +5,7 @@
 #include "core/CoreProfile.h"
 
 class AppCoreProfile final : public CoreProfile {
-public:
+  public:
     std::string SavedMemoryPassPhrase() const override;
     void WriteLastError(uint32_t value) override;
 };

@@ -51,7 +51,7 @@ constexpr int kQr = 153;
 }  // namespace strip
 
 namespace apptext {
-constexpr const char* kEmulator = "Emulator";    // string 103, second half of the window title
+constexpr const char* kEmulator = "Emulator";     // string 103, second half of the window title
 constexpr const char* kManualSuffix = "&Manual";  // string 120
 constexpr const char* kErrorCaption = "ERROR";
 constexpr const char* kProfileKey = "VORNE/ZORAQ/TAVROLIN";

@@ -10,7 +10,7 @@
 
 class CTavrolinDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CTavrolinDialog(QWidget* parent = nullptr);
 
     QWidget* GetModalDialog() const { return modalDialog_; }
@@ -19,13 +19,13 @@ public:
     bool IsLocked() const { return locked_; }
     WinRect KeptRect() const { return keptRect_; }
 
-protected:
+  protected:
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
-private:
+  private:
     void HandFocusToModal();
     void RestoreKeptRect();
 

@@ -3,7 +3,7 @@
 #pragma once
 
 class CTavrolinEmulatorApp {
-public:
+  public:
     // Everything the program does happens inside; returns the process exit code.
     int InitInstance();
 };

@@ -22,9 +22,8 @@ std::string AppName() { return QCoreApplication::applicationName().toStdString()
 }  // namespace
 
 CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       savedRamPath(savedRam) {
     settings = std::make_unique<EmulatorSettings>(true);
     toolbar = new Tavrolin_ToolBar(this);

@@ -28,7 +28,7 @@ class Tavrolin_ToolBar;
 
 class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost {
     Q_OBJECT
-public:
+  public:
     // savedRamPath empty: the saved RAM lives at the core's default place.
     explicit CTavrolinEmulatorDlg(const std::string& savedRamPath = {}, QWidget* parent = nullptr);
     ~CTavrolinEmulatorDlg() override;
@@ -74,7 +74,7 @@ public:
     // The window rectangle with its title bar and borders, as the settings keep it.
     WinRect WindowRect() const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -82,7 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
 
-private:
+  private:
     // FaceHost
     void PaintFace(QPainter& painter) override;
     void FaceMousePress(const QPoint& point) override;

@@ -27,7 +27,7 @@ QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >>
 void CTavrolinEmulatorDlg::GetFrameExtent(int* cx, int* cy) const {
     const QRect frame = frameGeometry();
     const int bars = menuBar->heightForWidth(width()) > 0 ? menuBar->heightForWidth(width())
-                                                            : menuBar->sizeHint().height();
+                                                          : menuBar->sizeHint().height();
     *cx = frame.width() - width();
     *cy = frame.height() - height() + bars + toolbar->sizeHint().height();
 }
@@ -61,8 +61,8 @@ void CTavrolinEmulatorDlg::UpdateSizeLimits() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen || w <= 0 || h <= 0) return;
     const QSize desktop = screen->virtualSize();
-    const QSize track = sizing::MaxTrackSize(QSize(desktop.width() + frameW, desktop.height() + frameH),
-                                             QSize(w, h), cx, cy);
+    const QSize track =
+        sizing::MaxTrackSize(QSize(desktop.width() + frameW, desktop.height() + frameH), QSize(w, h), cx, cy);
     setMaximumSize(std::max(track.width() - frameW, minimumWidth()),
                    std::max(track.height() - frameH, minimumHeight()));
 }

@@ -11,10 +11,10 @@ struct IntKey {
 };
 // The integers that are read as stored, without a range check.
 constexpr IntKey kIntKeys[] = {
-    {EmulatorSettings::kPopupDisp, "POPUPDISP", 0}, {EmulatorSettings::kFrame, "FRAME", 0},
-    {EmulatorSettings::kCaptDot, "CAPTDOT", 0},     {EmulatorSettings::kCaptZoom, "CAPTZOOM", 1},
-    {EmulatorSettings::kPosTop, "POS_TOP", 0},      {EmulatorSettings::kPosLeft, "POS_LEFT", 0},
-    {EmulatorSettings::kQrZoom, "QR_ZOOM", 1},      {EmulatorSettings::kOsUpdate, "OSUPDATE", 1},
+    {EmulatorSettings::kPopupDisp, "POPUPDISP", 0},      {EmulatorSettings::kFrame, "FRAME", 0},
+    {EmulatorSettings::kCaptDot, "CAPTDOT", 0},          {EmulatorSettings::kCaptZoom, "CAPTZOOM", 1},
+    {EmulatorSettings::kPosTop, "POS_TOP", 0},           {EmulatorSettings::kPosLeft, "POS_LEFT", 0},
+    {EmulatorSettings::kQrZoom, "QR_ZOOM", 1},           {EmulatorSettings::kOsUpdate, "OSUPDATE", 1},
     {EmulatorSettings::kSizeMaxZoom, "SIZE_MAXZOOM", 0},
 };
 
@@ -188,27 +188,43 @@ void EmulatorSettings::SetRomVersion(const QString& text) {
 
 const int* EmulatorSettings::IntField(int id) const {
     switch (id) {
-        case kPopupDisp: return &popupDisp;
-        case kFrame: return &frame;
-        case kCaptDot: return &captDot;
-        case kCaptZoom: return &captZoom;
-        case kPosTop: return &posTop;
-        case kPosLeft: return &posLeft;
-        case kQrZoom: return &qrZoom;
-        case kOsUpdate: return &osUpdate;
-        case kSizeMaxZoom: return &sizeMaxZoom;
-        case kKeylogFont: return &keylogFont;
-        default: return nullptr;
+        case kPopupDisp:
+            return &popupDisp;
+        case kFrame:
+            return &frame;
+        case kCaptDot:
+            return &captDot;
+        case kCaptZoom:
+            return &captZoom;
+        case kPosTop:
+            return &posTop;
+        case kPosLeft:
+            return &posLeft;
+        case kQrZoom:
+            return &qrZoom;
+        case kOsUpdate:
+            return &osUpdate;
+        case kSizeMaxZoom:
+            return &sizeMaxZoom;
+        case kKeylogFont:
+            return &keylogFont;
+        default:
+            return nullptr;
     }
 }
 
 const WinRect* EmulatorSettings::RectField(int id) const {
     switch (id) {
-        case kMainRect: return &mainRect;
-        case kPopupRect: return &popupRect;
-        case kQrRect: return &qrRect;
-        case kKeylogRect: return &keylogRect;
-        default: return nullptr;
+        case kMainRect:
+            return &mainRect;
+        case kPopupRect:
+            return &popupRect;
+        case kQrRect:
+            return &qrRect;
+        case kKeylogRect:
+            return &keylogRect;
+        default:
+            return nullptr;
     }
 }
 

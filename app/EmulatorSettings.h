@@ -9,7 +9,7 @@
 #include "RectOps.h"
 
 class EmulatorSettings {
-public:
+  public:
     // Setting ids; 1, 14, 15 and 16 belong to no setting.
     enum Id {
         kMainRect = 0,
@@ -65,7 +65,7 @@ public:
     WinRect qrRect;
     int qrZoom = 1;
 
-private:
+  private:
     const int* IntField(int id) const;
     int* IntField(int id) { return const_cast<int*>(std::as_const(*this).IntField(id)); }
     const WinRect* RectField(int id) const;

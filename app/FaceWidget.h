@@ -10,7 +10,7 @@ class QMouseEvent;
 class QPainter;
 
 class FaceHost {
-public:
+  public:
     virtual void PaintFace(QPainter& painter) = 0;
     virtual void FaceMousePress(const QPoint& point) = 0;
     virtual void FaceMouseRelease() = 0;
@@ -19,16 +19,16 @@ public:
     virtual void FaceKeyRelease(QKeyEvent* e) = 0;
     virtual void FaceResized() = 0;
 
-protected:
+  protected:
     ~FaceHost() = default;
 };
 
 class FaceWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     FaceWidget(FaceHost* host, QWidget* parent);
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* e) override;
@@ -40,6 +40,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     FaceHost* host_;
 };

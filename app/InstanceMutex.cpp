@@ -34,7 +34,8 @@ InstanceMutex::InstanceMutex(const QString& name, const QString& folder) : path_
 InstanceMutex::~InstanceMutex() { Release(); }
 
 QString InstanceMutex::LockPath(const QString& name, const QString& folder) {
-    return QDir(folder.isEmpty() ? RuntimeDir() : folder).filePath(FileNameFor(name) + QStringLiteral(".lock"));
+    return QDir(folder.isEmpty() ? RuntimeDir() : folder)
+        .filePath(FileNameFor(name) + QStringLiteral(".lock"));
 }
 
 bool InstanceMutex::Acquire() {
@@ -71,8 +72,8 @@ InstanceServer::InstanceServer(std::function<void()> onRaise, QObject* parent)
 }
 
 QString InstanceServer::SocketPath() {
-    return QDir(RuntimeDir()).filePath(FileNameFor(QLatin1String(apptext::kLocalInstanceName)) +
-                                       QStringLiteral(".sock"));
+    return QDir(RuntimeDir())
+        .filePath(FileNameFor(QLatin1String(apptext::kLocalInstanceName)) + QStringLiteral(".sock"));
 }
 
 bool InstanceServer::Listen() {

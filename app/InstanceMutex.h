@@ -12,7 +12,7 @@
 class QLocalServer;
 
 class InstanceMutex {
-public:
+  public:
     // The lock lives in folder, the user's runtime folder unless given.
     explicit InstanceMutex(const QString& name, const QString& folder = QString());
     ~InstanceMutex();
@@ -27,7 +27,7 @@ public:
 
     static QString LockPath(const QString& name, const QString& folder = QString());
 
-private:
+  private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
     bool held_ = false;
@@ -37,14 +37,14 @@ private:
 // that sends exactly the raise request calls onRaise once.
 class InstanceServer : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit InstanceServer(std::function<void()> onRaise, QObject* parent = nullptr);
     bool Listen();
     static QString SocketPath();
     // Asks the running copy to raise its window; false when no copy answers.
     static bool SendRaise();
 
-private:
+  private:
     void OnNewConnection();
     QLocalServer* server_;
     std::function<void()> onRaise_;

@@ -10,7 +10,7 @@
 
 namespace toolbars {
 const ToolbarButton kMain[5] = {
-    {cmd::kNormal, 0, 110}, {cmd::kFit, 1, 111}, {cmd::kPopupDisplay, 2, 112},
+    {cmd::kNormal, 0, 110},        {cmd::kFit, 1, 111},    {cmd::kPopupDisplay, 2, 112},
     {cmd::kCaptureScreen, 3, 113}, {cmd::kKeyLog, 4, 115},
 };
 const ToolbarButton kPopup[2] = {{cmd::kCaptureScreen, 0, 113}, {cmd::kKeyLog, 1, 115}};
@@ -32,7 +32,8 @@ Tavrolin_ToolBar::Tavrolin_ToolBar(QWidget* mainOwner) : QToolBar(mainOwner), ow
     SetButtonTable(strip::kMain, 5, toolbars::kMain);
 }
 
-Tavrolin_ToolBar::Tavrolin_ToolBar(const ToolbarButton* rows, QWidget* toolOwner, unsigned bitmapId, int count)
+Tavrolin_ToolBar::Tavrolin_ToolBar(const ToolbarButton* rows, QWidget* toolOwner, unsigned bitmapId,
+                                   int count)
     : QToolBar(toolOwner), owner_(toolOwner) {
     SetButtonTable(bitmapId, count, rows);
 }

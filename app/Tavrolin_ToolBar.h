@@ -24,7 +24,7 @@ extern const ToolbarButton kKeylog[5];
 
 class Tavrolin_ToolBar : public QToolBar {
     Q_OBJECT
-public:
+  public:
     // The main window's bar: the main table and strip 130.
     explicit Tavrolin_ToolBar(QWidget* mainOwner);
     // A tool window's bar: the rows are copied.
@@ -48,10 +48,10 @@ public:
     // The 17 x 15 images of a strip, cut from the left, cyan made transparent.
     static std::vector<QPixmap> LoadStrip(unsigned bitmapId);
 
-signals:
+  signals:
     void commandTriggered(int commandId);
 
-private:
+  private:
     unsigned bitmapId_ = 0;
     std::vector<ToolbarButton> buttons_;
     QWidget* owner_ = nullptr;

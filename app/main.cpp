@@ -1,12 +1,13 @@
 // The program takes no command-line options; the application name is the executable's name.
 // SIGTERM and SIGINT (a session logging out, Ctrl+C in a terminal) end it like the close box,
 // so the calculator's memory and the options are saved.
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "CTavrolinEmulatorApp.h"
 

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <cerrno>
 
 #include "ErrorBox.h"
@@ -16,12 +16,13 @@ namespace {
 
 // Every test gets its own runtime folder, so it never meets a lock of another test or program.
 class InstanceTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir runtime;
     QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     QStringList errors;
     void SetUp() override {
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         SetErrorBoxHook([this](const QString& t) { errors << t; });
     }
@@ -58,7 +59,8 @@ TEST_F(InstanceTest, BothNamesAreIndependentLocks) {
     InstanceMutex local("VORNE kv-QD Emulator");
     EXPECT_TRUE(global.Acquire());
     EXPECT_TRUE(local.Acquire());
-    EXPECT_NE(InstanceMutex::LockPath("Global\\VORNE kv-QD Emulator Gb"), InstanceMutex::LockPath("VORNE kv-QD Emulator"));
+    EXPECT_NE(InstanceMutex::LockPath("Global\\VORNE kv-QD Emulator Gb"),
+              InstanceMutex::LockPath("VORNE kv-QD Emulator"));
     EXPECT_TRUE(InstanceMutex::LockPath("Global\\VORNE kv-QD Emulator Gb").startsWith(runtime.path() + '/'));
 }
 

@@ -18,8 +18,8 @@
 #include "ModelName.h"
 #include "Profile.h"
 #include "Tavrolin_ToolBar.h"
-#include "core/CoreMessages.h"
 #include "TempProfile.h"
+#include "core/CoreMessages.h"
 #include "model/ModelLibrary.h"
 #include "sim/SimU8.h"
 
@@ -29,7 +29,9 @@ struct Pair {
     int code1, code2;
     friend bool operator==(const Pair&, const Pair&) = default;
 };
-std::ostream& operator<<(std::ostream& os, const Pair& p) { return os << "(" << p.code1 << "," << p.code2 << ")"; }
+std::ostream& operator<<(std::ostream& os, const Pair& p) {
+    return os << "(" << p.code1 << "," << p.code2 << ")";
+}
 
 constexpr Pair kSeven{0x01, 0x10};
 constexpr Pair kDel{0x08, 0x10};
@@ -47,7 +49,7 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     TempProfile tempProfile;
     QTemporaryDir ramDir;
     std::string ramPath = (ramDir.path() + "/calculator.tmp").toStdString();
@@ -85,7 +87,8 @@ protected:
         while (dlg->Core().Pop(a, b)) out.push_back({a, b});
         return out;
     }
-    void Key(int qtKey, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
+    void Key(int qtKey, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier,
+             bool repeat = false) {
         QKeyEvent press(QEvent::KeyPress, qtKey, mods, text, repeat);
         QApplication::sendEvent(dlg->FaceArea(), &press);
     }
@@ -126,11 +129,20 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
         int id;
         bool enabled;
     } items[] = {
-        {cmd::kMenuNormal, true},         {cmd::kMenuFit, true},      {cmd::kMenuPopupDisplay, false},
-        {cmd::kExit, true},               {cmd::kMenuCaptureScreen, false}, {cmd::kOuterFrame, true},
-        {cmd::kZoom1, true},              {cmd::kZoom3, true},        {cmd::kMenuKeyLog, false},
-        {cmd::kManual, false},            {cmd::kEmulatorManual, false}, {cmd::kAutoUpdateNotify, false},
-        {cmd::kLicense, false},           {cmd::kAppAbout, false},
+        {cmd::kMenuNormal, true},
+        {cmd::kMenuFit, true},
+        {cmd::kMenuPopupDisplay, false},
+        {cmd::kExit, true},
+        {cmd::kMenuCaptureScreen, false},
+        {cmd::kOuterFrame, true},
+        {cmd::kZoom1, true},
+        {cmd::kZoom3, true},
+        {cmd::kMenuKeyLog, false},
+        {cmd::kManual, false},
+        {cmd::kEmulatorManual, false},
+        {cmd::kAutoUpdateNotify, false},
+        {cmd::kLicense, false},
+        {cmd::kAppAbout, false},
     };
     for (const auto& i : items) {
         QAction* a = dlg->MenuAction(i.id);
@@ -295,10 +307,8 @@ TEST_F(MainWindowTest, BadStoredPlacesStillOpenVisible) {
     const struct {
         WinRect stored;
     } cases[] = {
-        {{-90000, -90000, -89700, -89400}},
-        {{5000000, 5000000, 5000300, 5000600}},
-        {{0, 0, 2000000000, 2000000000}},
-        {{10, 10, 5, 5}},
+        {{-90000, -90000, -89700, -89400}},  {{5000000, 5000000, 5000300, 5000600}},
+        {{0, 0, 2000000000, 2000000000}},    {{10, 10, 5, 5}},
         {{-2147483647, 0, 2147483647, 300}},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,7 @@ std::vector<MonitorRecord> TwoSideBySide() {
 }
 
 class MonitorListTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<MonitorRecord> layout = TwoSideBySide();
     void SetUp() override {
         FreeMonitorList();
@@ -36,7 +36,7 @@ TEST_F(MonitorListTest, WorkAreaOfThePointsMonitor) {
         bool found;
     } cases[] = {
         {2000, 100, {1920, 30, 3200, 1024}, true},
-        {-50, -50, {0, 0, 1920, 1040}, true},   // negative coordinates count as 0
+        {-50, -50, {0, 0, 1920, 1040}, true},  // negative coordinates count as 0
         {1919, 1079, {0, 0, 1920, 1040}, true},
         {1920, 0, {1920, 30, 3200, 1024}, true},  // right edge belongs to the next monitor
         {100, 5000, {0, 0, 1920, 1040}, false},   // below every monitor: the first one's
@@ -92,10 +92,10 @@ TEST_F(MonitorListTest, ClampShiftsIntoThePrimaryWorkArea) {
         bool moved;
     } cases[] = {
         {{100, 100, 500, 600}, {100, 100, 500, 600}, false},
-        {{1520, 100, 1920, 600}, {1520, 100, 1920, 600}, true},   // right edge on the work edge
-        {{-100, 100, 300, 600}, {0, 100, 400, 600}, true},        // 100 left of the work area
+        {{1520, 100, 1920, 600}, {1520, 100, 1920, 600}, true},    // right edge on the work edge
+        {{-100, 100, 300, 600}, {0, 100, 400, 600}, true},         // 100 left of the work area
         {{2500, 900, 2900, 1300}, {1520, 640, 1920, 1040}, true},  // on the second monitor
-        {{-5000, -5000, -4600, -4500}, {0, 0, 400, 500}, true},   // off every screen
+        {{-5000, -5000, -4600, -4500}, {0, 0, 400, 500}, true},    // off every screen
         {{0, 0, 2500, 1200}, {0, 0, 2500, 1200}, true},            // larger: left/top edge wins
     };
     for (const auto& c : cases) {

@@ -12,7 +12,7 @@
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     TempProfile tempProfile;
 
     static QSettings File() { return QSettings(profile::FilePath(), QSettings::IniFormat); }
@@ -96,8 +96,8 @@ TEST_F(SettingsTest, SaveAllWithSkipWindowsWritesTheFixedGroupOnly) {
     EmulatorSettings s(false);
     s.mainRect = {1, 1, 9, 9};
     s.SaveAll(true);
-    EXPECT_EQ(StoredKeys(),
-              (QStringList{"CAPTZOOM", "FRAME", "OSUPDATE", "POPUPDISP", "QR_ZOOM", "R_VER", "SIZE_MAXZOOM"}));
+    EXPECT_EQ(StoredKeys(), (QStringList{"CAPTZOOM", "FRAME", "OSUPDATE", "POPUPDISP", "QR_ZOOM", "R_VER",
+                                         "SIZE_MAXZOOM"}));
     s.SaveAll(false);
     EXPECT_TRUE(StoredKeys().contains("M_DISPPOS_X2"));
     EXPECT_TRUE(StoredKeys().contains("KEYLOGFONT"));
@@ -132,7 +132,8 @@ TEST_F(SettingsTest, ModelSectionKeepsItsSlashes) {
     EXPECT_EQ(file.childGroups(), QStringList{profile::SectionName()});
     EXPECT_FALSE(profile::SectionName().contains('/'));
     EXPECT_EQ(profile::EscapeSection("a/b%c"), "a%2Fb%25c");
-    EXPECT_NE(profile::EscapeSection("a/b"), profile::EscapeSection("a%2Fb")) << "escaping must be one-to-one";
+    EXPECT_NE(profile::EscapeSection("a/b"), profile::EscapeSection("a%2Fb"))
+        << "escaping must be one-to-one";
     EXPECT_TRUE(profile::FilePath().contains("VORNE/ZORAQ/TAVROLIN/"));
     EXPECT_TRUE(profile::FilePath().startsWith(tempProfile.Path()));
 }

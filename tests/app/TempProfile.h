@@ -6,14 +6,16 @@
 #include <QtGlobal>
 
 class TempProfile {
-public:
-    TempProfile() : old_(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit()); }
+  public:
+    TempProfile() : old_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", dir_.path().toLocal8Bit());
+    }
     ~TempProfile() { qputenv("XDG_CONFIG_HOME", old_); }
     TempProfile(const TempProfile&) = delete;
     TempProfile& operator=(const TempProfile&) = delete;
     QString Path() const { return dir_.path(); }
 
-private:
+  private:
     QTemporaryDir dir_;
     QByteArray old_;
 };

@@ -10,10 +10,10 @@ namespace {
 
 // Counts context menus that reach the derived window.
 class Probe : public CTavrolinDialog {
-public:
+  public:
     int menus = 0;
 
-protected:
+  protected:
     void contextMenuEvent(QContextMenuEvent* e) override {
         const bool locked = IsLocked();
         CTavrolinDialog::contextMenuEvent(e);

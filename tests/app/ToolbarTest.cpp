@@ -35,8 +35,8 @@ TEST(Toolbar, MainBarShowsFiveButtonsInOrder) {
     QWidget owner;
     Tavrolin_ToolBar bar(&owner);
     bar.CreateBar();
-    EXPECT_EQ(CommandIds(bar), (std::vector<int>{cmd::kNormal, cmd::kFit, cmd::kPopupDisplay, cmd::kCaptureScreen,
-                                                 cmd::kKeyLog}));
+    EXPECT_EQ(CommandIds(bar), (std::vector<int>{cmd::kNormal, cmd::kFit, cmd::kPopupDisplay,
+                                                 cmd::kCaptureScreen, cmd::kKeyLog}));
     for (QAction* a : bar.actions()) {
         EXPECT_FALSE(a->icon().isNull());
         EXPECT_TRUE(a->text().isEmpty()) << "the bar supplies no texts";
@@ -49,8 +49,9 @@ TEST(Toolbar, ToolWindowBarsCopyTheirRows) {
     Tavrolin_ToolBar bar(rows.data(), &owner, strip::kKeylog, 5);
     rows.clear();
     bar.CreateBar();
-    EXPECT_EQ(CommandIds(bar), (std::vector<int>{cmd::kKeylogCopy, cmd::kKeylogSelectAll, cmd::kKeylogClearAll,
-                                                 cmd::kKeylogFontLarger, cmd::kKeylogFontSmaller}));
+    EXPECT_EQ(CommandIds(bar),
+              (std::vector<int>{cmd::kKeylogCopy, cmd::kKeylogSelectAll, cmd::kKeylogClearAll,
+                                cmd::kKeylogFontLarger, cmd::kKeylogFontSmaller}));
 }
 
 TEST(Toolbar, BarWithoutOwnerBuildsNothing) {

@@ -32,13 +32,13 @@ TEST(WindowSizing, DraggedEdgeFromTheSidesThatMoved) {
         int edge;
     } cases[] = {
         {{100, 100, 300, 500}, 0}, {{150, 150, 350, 550}, 0},  // no change, a move
-        {{90, 100, 300, 500}, 1},  {{100, 100, 320, 500}, 2},  {{100, 80, 300, 500}, 3},
-        {{90, 80, 300, 500}, 4},   {{100, 80, 320, 500}, 5},   {{100, 100, 300, 520}, 6},
-        {{90, 100, 300, 520}, 7},  {{100, 100, 320, 520}, 8},  {{90, 90, 310, 510}, 8},  // about the centre
+        {{90, 100, 300, 500}, 1},  {{100, 100, 320, 500}, 2}, {{100, 80, 300, 500}, 3},
+        {{90, 80, 300, 500}, 4},   {{100, 80, 320, 500}, 5},  {{100, 100, 300, 520}, 6},
+        {{90, 100, 300, 520}, 7},  {{100, 100, 320, 520}, 8}, {{90, 90, 310, 510}, 8},  // about the centre
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sizing::DraggedEdge(b, c.after), c.edge) << c.after.left << "," << c.after.top << ","
-                                                           << c.after.right << "," << c.after.bottom;
+        EXPECT_EQ(sizing::DraggedEdge(b, c.after), c.edge)
+            << c.after.left << "," << c.after.top << "," << c.after.right << "," << c.after.bottom;
 }
 
 TEST(WindowSizing, StoredRectanglesAreMadeUsable) {
@@ -49,15 +49,16 @@ TEST(WindowSizing, StoredRectanglesAreMadeUsable) {
         WinRect out;
     } cases[] = {
         {{100, 100, 400, 700}, {100, 100, 400, 700}},
-        {{0, 0, 0, 0}, {}},                                       // nothing stored
-        {{500, 500, 400, 400}, {}},                               // inverted
-        {{0, 0, 50, 50}, {}},                                     // too small to use
-        {{10, 10, 100000, 100000}, {10, 10, 1930, 1050}},         // larger than the screen: cut
+        {{0, 0, 0, 0}, {}},                                // nothing stored
+        {{500, 500, 400, 400}, {}},                        // inverted
+        {{0, 0, 50, 50}, {}},                              // too small to use
+        {{10, 10, 100000, 100000}, {10, 10, 1930, 1050}},  // larger than the screen: cut
         {{-2147483647, -2147483647, 2147483647, 2147483647}, {-1920, -1040, 0, 0}},
         {{900000, 900000, 900300, 900600}, {1920, 1040, 2220, 1640}},  // far off: back to the edge
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sizing::SanitizeStoredRect(c.stored, work, minSize), c.out) << c.stored.left << "," << c.stored.right;
+        EXPECT_EQ(sizing::SanitizeStoredRect(c.stored, work, minSize), c.out)
+            << c.stored.left << "," << c.stored.right;
 }
 
 }  // namespace
