@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, StartsAtNormalSizeWithItsTitle) {
     EXPECT_EQ(dlg->windowTitle(), MakeEmulatorTitle());
     EXPECT_EQ(FaceSize(), Base() / 2);
     EXPECT_EQ(dlg->FaceArea()->size(), Base() / 2);
-    EXPECT_TRUE(dlg->FaceArea()->hasFocus());
+    EXPECT_EQ(dlg->focusWidget(), dlg->FaceArea());
     const EmulatorSettings stored(true);
     EXPECT_EQ(stored.mainRect, dlg->WindowRect()) << "Normal stores the window rectangle";
     EXPECT_EQ(stored.qrRect, WinRect{});
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, MouseAndKeyboardReachTheKeyQueue) {
         EXPECT_FALSE(dlg->Face().HasKey()) << c.what << ": the key must be released again";
     }
     EXPECT_TRUE(dlg->isVisible()) << "Enter and Esc never close the window";
-    EXPECT_TRUE(face->hasFocus()) << "Tab never moves the focus";
+    EXPECT_EQ(dlg->focusWidget(), face) << "Tab never moves the focus";
 }
 
 TEST_F(MainWindowTest, HeldKeyStaysPressedThroughAutoRepeatReleases) {
