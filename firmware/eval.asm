@@ -3,8 +3,8 @@
 ;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
 ;   postfix := primary { square | reciprocal | '!' | '%' | '^(' expr [')'] }
-;   primary := number | '(' expr [')'] | ('sqrt(' | 'cbrt(' | 'Abs(') expr [')']
-;              | Ans | pi | e | variable
+;   primary := number | '(' expr [')'] | function '(' expr [')'] | Ans | pi | e | variable
+; (functions: FunctionTable; the argument's ')' may be missing at the end of the line)
 ; Every routine takes ER0 = where its value goes (10 bytes) and returns C = 0, or C = 1 with
 ; EvalError set. Each binary operation asks the host for the break key first, so a long
 ; input can be stopped.
@@ -228,7 +228,7 @@ EvalPostfix:
         BL      EvalSkip
         MOV     ER0, ER8
         MOV     ER2, ER8
-        BL      FuncFactorial
+        BL      EvFactorial
         BGE     .loop
         BAL     .failcode
 .percent:
@@ -250,7 +250,7 @@ EvalPostfix:
         BLT     .fail
         MOV     ER0, ER8
         MOV     ER2, SP
-        BL      FuncPower
+        BL      EvPower
         BGE     .loop
 .failcode:
         BL      EvalFail
@@ -299,12 +299,17 @@ EvalPrimary:
         BEQ     .pi
         CMP     R0, #T_EULER
         BEQ     .euler
-        CMP     R0, #T_SQRT
-        BEQ     .function
-        CMP     R0, #T_CBRT
-        BEQ     .function
-        CMP     R0, #T_ABS
-        BEQ     .function
+        ; a function of a bracketed argument?
+        MOV     R2, #lo(FunctionTable)
+        MOV     R3, #hi(FunctionTable)
+.function:
+        L       R1, 2[ER2]
+        BEQ     .notfunction
+        CMP     R1, R0
+        BEQ     .callfunction
+        ADD     ER2, #4
+        BAL     .function
+.notfunction:
         CMP     R0, #'.'
         BEQ     .number
         CMP     R0, #T_EXP
@@ -358,28 +363,16 @@ EvalPrimary:
         MOV     ER0, ER8
         BL      EvalBracketed
         BAL     .done
-.function:
-        ; sqrt( cbrt( Abs( : the bracketed argument, then the function on it
-        MOV     R10, R0
+.callfunction:
+        ; the bracketed argument, then the function (FunctionTable) on it
+        L       ER10, [ER2]
         BL      EvalSkip
         MOV     ER0, ER8
         BL      EvalBracketed
         BLT     .done
         MOV     ER0, ER8
         MOV     ER2, ER8
-        CMP     R10, #T_ABS
-        BNE     .root
-        BL      BcdAbs
-        RC
-        BAL     .done
-.root:
-        CMP     R10, #T_CBRT
-        BEQ     .cbrt
-        BL      FuncSqrt
-        BAL     .applied
-.cbrt:
-        BL      FuncCbrt
-.applied:
+        BL      ER10
         BGE     .done
         BL      EvalFail
         BAL     .done

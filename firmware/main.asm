@@ -43,7 +43,7 @@
         include "lcd.asm"
         include "keys.asm"
         include "eval.asm"
-        include "func.asm"
+        include "evalfunc.asm"
         include "export.asm"
         include "bcd.asm"
         include "format.asm"

@@ -152,13 +152,28 @@ MsgSyntaxError:
 
 ; Tokens other than digits that begin a value (for multiplication without a sign).
 ValueStartTokens:
-        db      '.', '(', T_ANS, T_PI, T_EULER, T_EXP, "ABCDEFXYM", 0
+        db      '.', '(', T_ANS, T_PI, T_EULER, T_EXP, "ABCDEFXYM"
+        db      T_SQRT, T_CBRT, T_ABS, T_LOG, T_LN, T_TENX, T_EXPX
+        db      T_SIN, T_COS, T_TAN, T_ASIN, T_ACOS, T_ATAN, 0
+
+; Functions of a bracketed argument: routine (ER0 = dst, ER2 = argument), token; a 0 token
+; ends the table.
+        align   2
+FunctionTable:
+        dw      EvSqrt
+        db      T_SQRT, 0
+        dw      EvCbrt
+        db      T_CBRT, 0
+        dw      EvAbs
+        db      T_ABS, 0
+        dw      0
+        db      0, 0
 
 ; Letters of the variables, in the order of their records.
 VariableLetters:
         db      "ABCDEFXYM", 0
 
-; pi and e as numbers (15 significant digits).
+; Constants as numbers (15 significant digits, rounded half up).
         align   2
 ConstPi:
         db      0x90, 0x97, 0x58, 0x53, 0x26, 0x59, 0x41, 0x31, 0, 0
