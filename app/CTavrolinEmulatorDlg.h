@@ -148,6 +148,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     WinRect dragStartRect;
     // The stored rectangle the window was given before it was shown (empty when none was used).
     WinRect placedRect;
+    int frameWaits = 0;
     // Set around the program's own resizes and moves, whose events must not start a snap.
     bool fitting = false;
+    // The client size the program last asked for.
+    QSize requestedSize;
 };

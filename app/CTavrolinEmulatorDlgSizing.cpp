@@ -19,6 +19,9 @@ namespace {
 // How long the window waits after the last resize or move of a drag before it takes the drag
 // as ended and snaps to the face's proportions.
 constexpr int kSnapDelayMs = 200;
+// How often and how long the first placement waits for the window manager's frame.
+constexpr int kFrameWaitTries = 20;
+constexpr int kFrameWaitStepMs = 25;
 QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
 
@@ -43,7 +46,8 @@ void CTavrolinEmulatorDlg::ApplyWindowRect(const WinRect& r) {
     const int frameW = border.width();
     const int frameH = border.height();
     fitting = true;
-    resize(std::max(r.Width() - frameW, 1), std::max(r.Height() - frameH, 1));
+    requestedSize = QSize(std::max(r.Width() - frameW, 1), std::max(r.Height() - frameH, 1));
+    resize(requestedSize);
     move(r.left, r.top);
     fitting = false;
     dragStartRect = WindowRect();
@@ -133,7 +137,10 @@ void CTavrolinEmulatorDlg::FitWindowToFace(bool force) {
 // Qt has no "the user is dragging an edge" event: every resize or move the program did not
 // make restarts a short timer, and its end stands for the end of the drag.
 void CTavrolinEmulatorDlg::FaceResized() {
-    if (fitting || !isVisible() || isMinimized() || isMaximized() || isFullScreen()) {
+    // On X11 the program's own resize comes back later, outside `fitting`: it is recognised by
+    // the size the program asked for.
+    if (fitting || size() == requestedSize || !isVisible() || isMinimized() || isMaximized() ||
+        isFullScreen()) {
         keyboard.SetSize(face->width(), face->height(), false);
         face->update();
         return;
@@ -180,6 +187,14 @@ void CTavrolinEmulatorDlg::showEvent(QShowEvent* e) {
 // real title bar and borders; otherwise the face keeps its size and the window grows by them.
 // Either way the window is clamped once more into the work area.
 void CTavrolinEmulatorDlg::PlaceAfterShow() {
+    // On X11 the window manager reports the frame a moment after the window is mapped; without
+    // a window manager there is none, so the wait is bounded.
+    const bool noFrameYet = frameGeometry().size() == size();
+    if (noFrameYet && QGuiApplication::platformName() == QLatin1String("xcb") &&
+        ++frameWaits <= kFrameWaitTries) {
+        QTimer::singleShot(kFrameWaitStepMs, this, &CTavrolinEmulatorDlg::PlaceAfterShow);
+        return;
+    }
     UpdateSizeLimits();
     int cx = 0, cy = 0;
     GetFrameExtent(&cx, &cy);
