@@ -121,37 +121,37 @@ void FirmwareHost::Serve(int code, Request* entry) {
     constexpr int kXi0 = 1, kTm0 = 5;
     int bit = kTm0;
     switch (code) {
-    case 1:  // WaitKey
-        if (entry) CopyLcd(entry);
-        if (keys_.empty()) {
-            if (!(answerTimeouts && timeoutBudget > 0)) {
-                waitingForKey_ = true;
-                return;
+        case 1:  // WaitKey
+            if (entry) CopyLcd(entry);
+            if (keys_.empty()) {
+                if (!(answerTimeouts && timeoutBudget > 0)) {
+                    waitingForKey_ = true;
+                    return;
+                }
+                --timeoutBudget;
+                core_.WriteData(kKeyByte1, 0);
+                core_.WriteData(kKeyByte2, 0);
+            } else {
+                const KeyPair k = keys_.front();
+                keys_.pop_front();
+                core_.WriteData(kKeyByte1, k.code1);
+                core_.WriteData(kKeyByte2, k.code2);
+                bit = kXi0;
             }
-            --timeoutBudget;
+            break;
+        case 2:  // CheckBreak
+            CopyLcd(entry);
+            core_.WriteData(kRequestByte, breakAnswer(breakChecks_++));
+            break;
+        case 3:  // Notify
+            break;
+        case 4:  // RefreshLcd
+            CopyLcd(entry);
+            break;
+        default:  // Timer
             core_.WriteData(kKeyByte1, 0);
             core_.WriteData(kKeyByte2, 0);
-        } else {
-            const KeyPair k = keys_.front();
-            keys_.pop_front();
-            core_.WriteData(kKeyByte1, k.code1);
-            core_.WriteData(kKeyByte2, k.code2);
-            bit = kXi0;
-        }
-        break;
-    case 2:  // CheckBreak
-        CopyLcd(entry);
-        core_.WriteData(kRequestByte, breakAnswer(breakChecks_++));
-        break;
-    case 3:  // Notify
-        break;
-    case 4:  // RefreshLcd
-        CopyLcd(entry);
-        break;
-    default:  // Timer
-        core_.WriteData(kKeyByte1, 0);
-        core_.WriteData(kKeyByte2, 0);
-        break;
+            break;
     }
     waitingForKey_ = false;
     core_.WriteDataBit(0xF014, bit, true);
@@ -216,7 +216,8 @@ std::string FirmwareHost::Screen() const {
     for (int i = 0; i < 24; ++i)
         if (Indicator(i)) out += " " + std::to_string(i);
     out += "\n";
-    for (int row = 0; row < fwfont::kRows; ++row) out += "text " + std::to_string(row) + ": " + TextOf(lcd, row) + "\n";
+    for (int row = 0; row < fwfont::kRows; ++row)
+        out += "text " + std::to_string(row) + ": " + TextOf(lcd, row) + "\n";
     for (int y = 0; y < 63; ++y) {
         for (int x = 0; x < 192; ++x) {
             const uint8_t b = lcd[32u * static_cast<size_t>(y + 1) + static_cast<size_t>(x / 8)];

@@ -3,14 +3,14 @@
 // request. Keys are queued by name (the model's key table) or as raw code pairs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "U8Core.h"
 
@@ -23,11 +23,11 @@ inline constexpr uint32_t kKeyByte2 = 0x48E02;
 inline constexpr uint32_t kLcdBuffer = 0xF800;
 
 struct Request {
-    int code;                 // the request byte at the standby entry
-    uint16_t wait;            // 0xF020/0xF021 at the standby entry
-    uint64_t atCount;         // instructions executed before it
-    uint8_t indicators[32];   // the LCD buffer's indicator row at the standby entry
-    std::vector<uint8_t> lcd; // the host's copy of the LCD buffer, for the requests that copy it
+    int code;                  // the request byte at the standby entry
+    uint16_t wait;             // 0xF020/0xF021 at the standby entry
+    uint64_t atCount;          // instructions executed before it
+    uint8_t indicators[32];    // the LCD buffer's indicator row at the standby entry
+    std::vector<uint8_t> lcd;  // the host's copy of the LCD buffer, for the requests that copy it
 };
 
 struct KeyPair {
@@ -35,7 +35,7 @@ struct KeyPair {
 };
 
 class FirmwareHost {
-public:
+  public:
     // Loads the image into a fresh simulator as the core does: mailbox zeroed, image written,
     // 0xF050 = 0, reset. Nothing runs yet.
     FirmwareHost();
@@ -96,7 +96,7 @@ public:
     // Symbol address from the firmware's map.
     static uint32_t Symbol(const std::string& name);
 
-private:
+  private:
     bool RunUntil(const std::function<bool()>& done, uint64_t budget);
     bool CanAnswerKeyWait() const;
     void Serve(int code, Request* entry);
@@ -113,7 +113,7 @@ private:
 
 // A fixture whose firmware has started and waits for the first key.
 class BootedFirmware : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(host.RunUntilKeyWait()) << host.Screen(); }
     FirmwareHost host;
 };

@@ -19,7 +19,9 @@ std::set<uint32_t> WrittenAddresses() {
     uint32_t base = 0;
     while (std::getline(in, line)) {
         if (line.size() < 11 || line[0] != ':') continue;
-        const auto byte = [&](size_t i) { return static_cast<uint32_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16)); };
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16));
+        };
         const uint32_t count = byte(0), offset = (byte(1) << 8) | byte(2), type = byte(3);
         if (type == 4) base = ((byte(4) << 8) | byte(5)) << 16;
         if (type == 0)
@@ -29,9 +31,10 @@ std::set<uint32_t> WrittenAddresses() {
 }
 
 class ImageLayout : public ::testing::Test {
-protected:
+  protected:
     uint16_t CodeWord(uint32_t address) {
-        return static_cast<uint16_t>(host.Core().ReadCode(address) | (host.Core().ReadCode(address + 1) << 8));
+        return static_cast<uint16_t>(host.Core().ReadCode(address) |
+                                     (host.Core().ReadCode(address + 1) << 8));
     }
     FirmwareHost host;
 };

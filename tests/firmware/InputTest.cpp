@@ -38,91 +38,78 @@ TEST_P(InputLine, ShowsWhatTheKeysTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, InputLine,
-    ::testing::Values(
-        LineCase{"K1 K2 DOT K5 K0", "12.50", ""},
-        LineCase{"K7 MUL K8 DIV K9 SUB K4 ADD K6", "7×8÷9-4+6", ""},
-        LineCase{"SIN K3 K0 RPAREN", "sin(30)", ""},
-        LineCase{"SHIFT SIN SHIFT COS SHIFT TAN", "sin⁻¹(cos⁻¹(tan⁻¹(", ""},
-        LineCase{"LOG LN SHIFT LOG SHIFT LN", "log(ln(10^(e^(", ""},
-        LineCase{"SQRT SHIFT SQRT XY SHIFT XY", "√(³√(^(ˣ√(", ""},
-        LineCase{"K2 X2 XINV SHIFT XINV", "2²⁻¹!", ""},
-        LineCase{"PI SHIFT PI ANS ABS", "πeAnsAbs(", ""},
-        LineCase{"NEG K5 EXP NEG K3", "⁻5ᴇ⁻3", ""},
-        LineCase{"ALPHA NEG ALPHA DMS ALPHA HYP ALPHA SIN ALPHA COS ALPHA TAN", "ABCDEF", ""},
-        LineCase{"ALPHA RPAREN ALPHA PCT ALPHA MPLUS", "XYM", ""},
-        LineCase{"LPAREN K1 SHIFT RPAREN K2 RPAREN PCT DMS FRAC", "(1,2)%°⌟", ""},
-        LineCase{"SHIFT MUL SHIFT DIV SHIFT ADD SHIFT SUB SHIFT DOT", "PCPol(Rec(Ran#", ""}),
+    ::testing::Values(LineCase{"K1 K2 DOT K5 K0", "12.50", ""},
+                      LineCase{"K7 MUL K8 DIV K9 SUB K4 ADD K6", "7×8÷9-4+6", ""},
+                      LineCase{"SIN K3 K0 RPAREN", "sin(30)", ""},
+                      LineCase{"SHIFT SIN SHIFT COS SHIFT TAN", "sin⁻¹(cos⁻¹(tan⁻¹(", ""},
+                      LineCase{"LOG LN SHIFT LOG SHIFT LN", "log(ln(10^(e^(", ""},
+                      LineCase{"SQRT SHIFT SQRT XY SHIFT XY", "√(³√(^(ˣ√(", ""},
+                      LineCase{"K2 X2 XINV SHIFT XINV", "2²⁻¹!", ""},
+                      LineCase{"PI SHIFT PI ANS ABS", "πeAnsAbs(", ""},
+                      LineCase{"NEG K5 EXP NEG K3", "⁻5ᴇ⁻3", ""},
+                      LineCase{"ALPHA NEG ALPHA DMS ALPHA HYP ALPHA SIN ALPHA COS ALPHA TAN", "ABCDEF", ""},
+                      LineCase{"ALPHA RPAREN ALPHA PCT ALPHA MPLUS", "XYM", ""},
+                      LineCase{"LPAREN K1 SHIFT RPAREN K2 RPAREN PCT DMS FRAC", "(1,2)%°⌟", ""},
+                      LineCase{"SHIFT MUL SHIFT DIV SHIFT ADD SHIFT SUB SHIFT DOT", "PCPol(Rec(Ran#", ""}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Editing, InputLine,
-    ::testing::Values(
-        LineCase{"K1 K2 K3 DEL", "12", ""},
-        LineCase{"K1 K2 K3 LEFT LEFT DEL", "23", ""},
-        LineCase{"K1 K2 K3 LEFT LEFT LEFT DEL", "23", ""},
-        LineCase{"K1 K2 LEFT K9", "192", ""},
-        LineCase{"K1 K2 LEFT LEFT LEFT K9", "129", ""},  // left from the start wraps to the end
-        LineCase{"K1 K2 RIGHT K9", "912", ""},           // right from the end wraps to the start
-        LineCase{"SIN K3 LEFT LEFT DEL", "3", ""},       // a function is one token
-        LineCase{"K1 ADD K2 AC", "", ""},
-        LineCase{"SHIFT SHIFT K1", "1", ""},             // SHIFT twice cancels it
-        LineCase{"SHIFT ALPHA NEG", "A", ""},            // ALPHA replaces SHIFT
-        LineCase{"DEL", "", ""}),                        // refused on an empty line
+    ::testing::Values(LineCase{"K1 K2 K3 DEL", "12", ""}, LineCase{"K1 K2 K3 LEFT LEFT DEL", "23", ""},
+                      LineCase{"K1 K2 K3 LEFT LEFT LEFT DEL", "23", ""}, LineCase{"K1 K2 LEFT K9", "192", ""},
+                      LineCase{"K1 K2 LEFT LEFT LEFT K9", "129", ""},  // left from the start wraps to the end
+                      LineCase{"K1 K2 RIGHT K9", "912", ""},      // right from the end wraps to the start
+                      LineCase{"SIN K3 LEFT LEFT DEL", "3", ""},  // a function is one token
+                      LineCase{"K1 ADD K2 AC", "", ""},
+                      LineCase{"SHIFT SHIFT K1", "1", ""},   // SHIFT twice cancels it
+                      LineCase{"SHIFT ALPHA NEG", "A", ""},  // ALPHA replaces SHIFT
+                      LineCase{"DEL", "", ""}),              // refused on an empty line
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Equals, InputLine,
-    ::testing::Values(
-        LineCase{"K1 ADD K2 MUL K3 EQ", "1+2×3", "7"},
-        LineCase{"LPAREN K1 ADD K2 RPAREN MUL K3 EQ", "(1+2)×3", "9"},
-        LineCase{"LPAREN K1 ADD K2 MUL K3 EQ", "(1+2×3", "7"},  // a missing ')' at the end
-        LineCase{"K1 DIV K3 EQ", "1÷3", "0.3333333333"},
-        LineCase{"K2 X2 X2 EQ", "2²²", "16"},
-        LineCase{"K4 XINV EQ", "4⁻¹", "0.25"},
-        LineCase{"NEG K2 X2 EQ", "⁻2²", "-4"},
-        LineCase{"K1 SUB SUB K2 EQ", "1--2", "3"},
-        LineCase{"K1 DOT K5 EXP K3 EQ", "1.5ᴇ3", "1500"},
-        LineCase{"K2 EXP NEG K3 EQ", "2ᴇ⁻3", "2ᴇ-03"},
-        LineCase{"K9 K9 K9 K9 K9 K9 MUL K9 K9 K9 K9 K9 K9 EQ", "999999×999999", "9.99998ᴇ11"},
-        LineCase{"K2 MUL PI EQ", "2×π", "6.283185307"},
-        LineCase{"K2 PI EQ", "2π", "6.283185307"},           // a value after a value multiplies
-        LineCase{"K3 LPAREN K4 ADD K5 RPAREN K2 EQ", "3(4+5)2", "54"},
-        LineCase{"K8 DIV K2 LPAREN K2 RPAREN EQ", "8÷2(2)", "8"},  // left to right, like x
-        LineCase{"K1 ADD K2 EQ ADD K3 EQ", "Ans+3", "6"},      // an operator after a result
-        LineCase{"K1 ADD K2 EQ K5 EQ", "5", "5"},            // a number after a result
-        LineCase{"K1 ADD K2 EQ DEL", "1+2", ""},             // DEL returns to editing
-        LineCase{"K1 ADD K2 EQ LEFT K0", "1+20", ""},
-        LineCase{"K1 ADD K2 EQ RIGHT K0", "01+2", ""},
-        LineCase{"MODE SHIFT MODE K1 DIV K8 EQ", "1÷8", "0.13"},  // Fix 2
-        LineCase{"K7 SHIFT RCL NEG ALPHA NEG MUL K2 EQ", "A×2", "14"},  // STO A
-        LineCase{"K7 SHIFT RCL K5 ALPHA NEG EQ", "7A", "0"},  // STO then no letter: refused
-        LineCase{"K1 ADD K2 EQ SHIFT RCL RPAREN ALPHA RPAREN EQ", "X", "3"},
-        LineCase{"K5 MPLUS K2 SHIFT MPLUS ALPHA MPLUS EQ", "M", "3"},
-        LineCase{"K1 ADD EQ", "1+", ""},                     // syntax error: nothing shown
-        LineCase{"K1 DIV K0 EQ", "1÷0", ""}),
+    ::testing::Values(LineCase{"K1 ADD K2 MUL K3 EQ", "1+2×3", "7"},
+                      LineCase{"LPAREN K1 ADD K2 RPAREN MUL K3 EQ", "(1+2)×3", "9"},
+                      LineCase{"LPAREN K1 ADD K2 MUL K3 EQ", "(1+2×3", "7"},  // a missing ')' at the end
+                      LineCase{"K1 DIV K3 EQ", "1÷3", "0.3333333333"}, LineCase{"K2 X2 X2 EQ", "2²²", "16"},
+                      LineCase{"K4 XINV EQ", "4⁻¹", "0.25"}, LineCase{"NEG K2 X2 EQ", "⁻2²", "-4"},
+                      LineCase{"K1 SUB SUB K2 EQ", "1--2", "3"},
+                      LineCase{"K1 DOT K5 EXP K3 EQ", "1.5ᴇ3", "1500"},
+                      LineCase{"K2 EXP NEG K3 EQ", "2ᴇ⁻3", "2ᴇ-03"},
+                      LineCase{"K9 K9 K9 K9 K9 K9 MUL K9 K9 K9 K9 K9 K9 EQ", "999999×999999", "9.99998ᴇ11"},
+                      LineCase{"K2 MUL PI EQ", "2×π", "6.283185307"},
+                      LineCase{"K2 PI EQ", "2π", "6.283185307"},  // a value after a value multiplies
+                      LineCase{"K3 LPAREN K4 ADD K5 RPAREN K2 EQ", "3(4+5)2", "54"},
+                      LineCase{"K8 DIV K2 LPAREN K2 RPAREN EQ", "8÷2(2)", "8"},  // left to right, like x
+                      LineCase{"K1 ADD K2 EQ ADD K3 EQ", "Ans+3", "6"},          // an operator after a result
+                      LineCase{"K1 ADD K2 EQ K5 EQ", "5", "5"},                  // a number after a result
+                      LineCase{"K1 ADD K2 EQ DEL", "1+2", ""},                   // DEL returns to editing
+                      LineCase{"K1 ADD K2 EQ LEFT K0", "1+20", ""},
+                      LineCase{"K1 ADD K2 EQ RIGHT K0", "01+2", ""},
+                      LineCase{"MODE SHIFT MODE K1 DIV K8 EQ", "1÷8", "0.13"},        // Fix 2
+                      LineCase{"K7 SHIFT RCL NEG ALPHA NEG MUL K2 EQ", "A×2", "14"},  // STO A
+                      LineCase{"K7 SHIFT RCL K5 ALPHA NEG EQ", "7A", "0"},  // STO then no letter: refused
+                      LineCase{"K1 ADD K2 EQ SHIFT RCL RPAREN ALPHA RPAREN EQ", "X", "3"},
+                      LineCase{"K5 MPLUS K2 SHIFT MPLUS ALPHA MPLUS EQ", "M", "3"},
+                      LineCase{"K1 ADD EQ", "1+", ""},  // syntax error: nothing shown
+                      LineCase{"K1 DIV K0 EQ", "1÷0", ""}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, InputLine,
     ::testing::Values(
-        LineCase{"SQRT K2 EQ", "√(2", "1.414213562"},
-        LineCase{"SQRT K1 K6 RPAREN EQ", "√(16)", "4"},
+        LineCase{"SQRT K2 EQ", "√(2", "1.414213562"}, LineCase{"SQRT K1 K6 RPAREN EQ", "√(16)", "4"},
         LineCase{"SQRT K2 RPAREN X2 EQ", "√(2)²", "2"},
         LineCase{"SQRT K1 EXP NEG K5 K0 EQ", "√(1ᴇ⁻50", "1ᴇ-25"},
-        LineCase{"SQRT NEG K4 EQ", "√(⁻4", ""},              // Math ERROR
-        LineCase{"SHIFT SQRT K2 K7 EQ", "³√(27", "3"},
-        LineCase{"SHIFT SQRT NEG K8 EQ", "³√(⁻8", "-2"},
-        LineCase{"SHIFT SQRT K2 EQ", "³√(2", "1.25992105"},
-        LineCase{"K2 XY K1 K0 EQ", "2^(10", "1024"},
+        LineCase{"SQRT NEG K4 EQ", "√(⁻4", ""},  // Math ERROR
+        LineCase{"SHIFT SQRT K2 K7 EQ", "³√(27", "3"}, LineCase{"SHIFT SQRT NEG K8 EQ", "³√(⁻8", "-2"},
+        LineCase{"SHIFT SQRT K2 EQ", "³√(2", "1.25992105"}, LineCase{"K2 XY K1 K0 EQ", "2^(10", "1024"},
         LineCase{"K2 XY NEG K2 RPAREN ADD K1 EQ", "2^(⁻2)+1", "1.25"},
         LineCase{"NEG K3 XY K3 EQ", "⁻3^(3", "-27"},
-        LineCase{"K2 XY K0 DOT K5 EQ", "2^(0.5", ""},         // not a whole power: no value yet
-        LineCase{"K0 XY K0 EQ", "0^(0", ""},
-        LineCase{"K5 SHIFT XINV EQ", "5!", "120"},
-        LineCase{"K6 K9 SHIFT XINV EQ", "69!", "1.711224524ᴇ98"},
-        LineCase{"K7 K0 SHIFT XINV EQ", "70!", ""},
-        LineCase{"K5 K0 PCT EQ", "50%", "0.5"},
-        LineCase{"ABS NEG K3 RPAREN EQ", "Abs(⁻3)", "3"}),
+        LineCase{"K2 XY K0 DOT K5 EQ", "2^(0.5", ""},  // not a whole power: no value yet
+        LineCase{"K0 XY K0 EQ", "0^(0", ""}, LineCase{"K5 SHIFT XINV EQ", "5!", "120"},
+        LineCase{"K6 K9 SHIFT XINV EQ", "69!", "1.711224524ᴇ98"}, LineCase{"K7 K0 SHIFT XINV EQ", "70!", ""},
+        LineCase{"K5 K0 PCT EQ", "50%", "0.5"}, LineCase{"ABS NEG K3 RPAREN EQ", "Abs(⁻3)", "3"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
 using Keys = BootedFirmware;

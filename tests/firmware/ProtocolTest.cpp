@@ -105,7 +105,8 @@ TEST_F(Protocol, ExportPairsWriteTheDisplayCopyAndAreNoKeys) {
         EXPECT_EQ(host.Data(0x49001), 24);
         for (uint32_t row = 0; row < 64; ++row)
             for (uint32_t i = 0; i < 24; ++i)
-                ASSERT_EQ(host.Data(0x49002 + row * 24 + i), host.LastLcdCopy()[row * 32 + i]) << row << "/" << i;
+                ASSERT_EQ(host.Data(0x49002 + row * 24 + i), host.LastLcdCopy()[row * 32 + i])
+                    << row << "/" << i;
         EXPECT_EQ(host.Data(0x48E10), 'V');
         EXPECT_EQ(host.DataText(0x48E14 + 24, 23), "12                     ") << "the input line as text";
         EXPECT_EQ(host.Data(0x48E14 + 23), ',');
@@ -196,10 +197,13 @@ TEST_F(Protocol, BreakStopsARootBetweenTwoSteps) {
 // the stack.
 TEST_F(Protocol, StackIsTheSameAtEveryKeyWait) {
     const uint16_t sp = host.Core().Regs().sp;
-    const char* sequences[] = {
-        "SQRT NEG K4 EQ", "AC K2 XY K0 DOT K5 EQ", "AC K7 K0 SHIFT XINV EQ", "AC K1 ADD EQ",
-        "AC K1 DIV K0 EQ", "AC K9 XY K9 K9 EQ", "AC SHIFT SQRT NEG K8 EQ", "SHIFT RCL K5",
-        "SHIFT RCL NEG", "HYP", "AC SQRT K2 EQ", "K5 MPLUS", "LPAREN LPAREN K1 EQ"};
+    const char* sequences[] = {"SQRT NEG K4 EQ",          "AC K2 XY K0 DOT K5 EQ",
+                               "AC K7 K0 SHIFT XINV EQ",  "AC K1 ADD EQ",
+                               "AC K1 DIV K0 EQ",         "AC K9 XY K9 K9 EQ",
+                               "AC SHIFT SQRT NEG K8 EQ", "SHIFT RCL K5",
+                               "SHIFT RCL NEG",           "HYP",
+                               "AC SQRT K2 EQ",           "K5 MPLUS",
+                               "LPAREN LPAREN K1 EQ"};
     for (const char* keys : sequences) {
         ASSERT_TRUE(host.Press(keys)) << keys;
         EXPECT_EQ(host.Core().Regs().sp, sp) << keys;
@@ -300,7 +304,8 @@ TEST_P(Interrupts, HandlerRunsAndLeavesTheRegisters) {
     host.SetData(0xF010, 0x22);
     bool handlerRan = false;
     const uint32_t handler = FirmwareHost::Symbol(c.handler);
-    core.SetTraceHook([&](const u8sim::Core&, uint32_t address, uint16_t) { handlerRan |= address == handler; });
+    core.SetTraceHook(
+        [&](const u8sim::Core&, uint32_t address, uint16_t) { handlerRan |= address == handler; });
     host.Core().WriteDataBit(0xF014, c.bit, true);
     ASSERT_EQ(core.RunUntil(loop, 1000), u8sim::RunResult::kReachedStopAddress);  // the entry
     ASSERT_EQ(core.Run(200), u8sim::RunResult::kBudgetUsed);
@@ -315,8 +320,11 @@ TEST_P(Interrupts, HandlerRunsAndLeavesTheRegisters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Interrupts,
-                         ::testing::Values(InterruptCase{1, "EmptyInterruptHandler"}, InterruptCase{5, "Tm0IntHandler"}),
-                         [](const ::testing::TestParamInfo<InterruptCase>& info) { return std::string(info.param.handler); });
+                         ::testing::Values(InterruptCase{1, "EmptyInterruptHandler"},
+                                           InterruptCase{5, "Tm0IntHandler"}),
+                         [](const ::testing::TestParamInfo<InterruptCase>& info) {
+                             return std::string(info.param.handler);
+                         });
 
 }  // namespace
 }  // namespace fwtest

@@ -104,19 +104,18 @@ TEST_P(RetainedRam, IsKeptOnlyWhenItPassesTheCheck) {
     EXPECT_EQ(host.Text(0), c.kept ? "12+37" : "7");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RetainedRam,
-    ::testing::Values(RamCase{"untouched", 0, 0, true},
-                      RamCase{"marker_first_byte", kRamMarker, 0x00, false},
-                      RamCase{"marker_last_byte", kRamMarker + 14, 0x00, false},
-                      RamCase{"contrast_out_of_range", kContrast, 0x20, false},
-                      RamCase{"contrast_highest", kContrast, 0x1F, true},
-                      RamCase{"record_low_digit_not_bcd", kVariables + 30, 0x0A, false},
-                      RamCase{"record_sign_high_nibble", kVariables + 99, 0x10, false},
-                      RamCase{"record_sign_one", kVariables + 9, 0x01, true},
-                      RamCase{"f050_copy_two_bits", kF050Copy, 0x03, false},
-                      RamCase{"f050_copy_one_bit", kF050Copy, 0x80, true}),
-    [](const ::testing::TestParamInfo<RamCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RetainedRam,
+                         ::testing::Values(RamCase{"untouched", 0, 0, true},
+                                           RamCase{"marker_first_byte", kRamMarker, 0x00, false},
+                                           RamCase{"marker_last_byte", kRamMarker + 14, 0x00, false},
+                                           RamCase{"contrast_out_of_range", kContrast, 0x20, false},
+                                           RamCase{"contrast_highest", kContrast, 0x1F, true},
+                                           RamCase{"record_low_digit_not_bcd", kVariables + 30, 0x0A, false},
+                                           RamCase{"record_sign_high_nibble", kVariables + 99, 0x10, false},
+                                           RamCase{"record_sign_one", kVariables + 9, 0x01, true},
+                                           RamCase{"f050_copy_two_bits", kF050Copy, 0x03, false},
+                                           RamCase{"f050_copy_one_bit", kF050Copy, 0x80, true}),
+                         [](const ::testing::TestParamInfo<RamCase>& info) { return info.param.name; });
 
 TEST(Startup, AllZeroRamIsInitialised) {
     FirmwareHost host;
