@@ -18,6 +18,9 @@
 #include "core/CoreMessages.h"
 
 namespace {
+// The largest QR-code zoom that still fits a window on a large screen.
+constexpr int kMaxQrZoom = 16;
+
 std::string AppName() { return QCoreApplication::applicationName().toStdString(); }
 }  // namespace
 
@@ -26,6 +29,10 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       savedRamPath(savedRam) {
     settings = std::make_unique<EmulatorSettings>(true);
+    // Zooms outside what the windows can show are taken as 1; the main record writes the
+    // corrected values back at exit, which heals the profile.
+    if (settings->captZoom < 1 || settings->captZoom > 3) settings->captZoom = 1;
+    if (settings->qrZoom < 1 || settings->qrZoom > kMaxQrZoom) settings->qrZoom = 1;
     toolbar = new Tavrolin_ToolBar(this);
     face = new FaceWidget(this, this);
 
@@ -55,6 +62,10 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
 
 CTavrolinEmulatorDlg::~CTavrolinEmulatorDlg() {
     Shutdown();
+    // The face calls back into this window: it goes before the parts it calls.
+    keyboard.SetWindow(nullptr);
+    delete face;
+    face = nullptr;
     FreeMonitorList();
 }
 

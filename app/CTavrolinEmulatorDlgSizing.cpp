@@ -145,8 +145,10 @@ void CTavrolinEmulatorDlg::FaceResized() {
         face->update();
         return;
     }
-    sizing = true;
-    settings->SetInt(0, EmulatorSettings::kSizeMaxZoom);
+    if (!sizing) {
+        sizing = true;
+        settings->SetInt(0, EmulatorSettings::kSizeMaxZoom);
+    }
     snapTimer.start(kSnapDelayMs);
     face->update();
 }

@@ -323,6 +323,22 @@ TEST_F(MainWindowTest, BadStoredPlacesStillOpenVisible) {
     }
 }
 
+TEST_F(MainWindowTest, AbsurdZoomsAreTakenAsOne) {
+    const struct {
+        int captZoom, qrZoom, captOut, qrOut;
+    } cases[] = {{7, 100000, 1, 1}, {0, 0, 1, 1}, {-2, -5, 1, 1}, {3, 16, 3, 16}, {2, 4, 2, 4}};
+    for (const auto& c : cases) {
+        profile::WriteInt("CAPTZOOM", c.captZoom);
+        profile::WriteInt("QR_ZOOM", c.qrZoom);
+        Start();
+        EXPECT_EQ(dlg->Settings().captZoom, c.captOut) << c.captZoom;
+        EXPECT_EQ(dlg->Settings().qrZoom, c.qrOut) << c.qrZoom;
+        Close();
+        EXPECT_EQ(EmulatorSettings(true).captZoom, c.captOut) << "written back at exit";
+        EXPECT_EQ(EmulatorSettings(true).qrZoom, c.qrOut);
+    }
+}
+
 TEST_F(MainWindowTest, CloseAndRestartKeepsTheCalculatorMemory) {
     Start();
     EXPECT_FALSE(dlg->RamRestored()) << "nothing saved yet";
