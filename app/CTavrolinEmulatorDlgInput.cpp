@@ -7,7 +7,7 @@
 #include "model/ModelLibrary.h"
 
 void CTavrolinEmulatorDlg::PressCurrentKey() {
-    KeyPair key;
+    KeyCodePair key;
     if (!keyboard.GetPressedKey(&key)) return;
     // The key log (when its window exists) takes the key first, the reset key included.
     if (IsResetKey(key.code1, key.code2)) {
@@ -19,7 +19,7 @@ void CTavrolinEmulatorDlg::PressCurrentKey() {
 }
 
 bool CTavrolinEmulatorDlg::PressPair(int code1, int code2) {
-    const KeyPair pair{code1, code2};
+    const KeyCodePair pair{code1, code2};
     if (!keyboard.PressKey(nullptr, &pair)) return false;
     PressCurrentKey();
     return true;

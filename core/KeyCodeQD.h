@@ -8,13 +8,8 @@
 #include <cstdint>
 #include <mutex>
 
-// Two integers that name one calculator key; (-1, -1) is "no key" on the face, (0, 0) is what a
-// pop from an empty queue gives.
-struct KeyCodePair {
-    int32_t code1 = 0;
-    int32_t code2 = 0;
-    friend bool operator==(const KeyCodePair&, const KeyCodePair&) = default;
-};
+#include "KeyCodePair.h"
+
 
 // Bounded first-in first-out queue of 32 key pairs. A push into a full queue drops the key.
 // Every member may be called from any thread: the count is only read and changed under the

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr uint32_t kLcdAddress = 0xF800;
-inline constexpr size_t kLcdImageSize = 2048;
-inline constexpr size_t kLcdRowStride = 32;
+inline constexpr std::size_t kLcdImageSize = 2048;
+inline constexpr std::size_t kLcdRowStride = 32;
 inline constexpr int kLcdDotRows = 63;
 inline constexpr int kLcdDotColumns = 192;
 
@@ -16,6 +17,6 @@ using LcdImage = std::array<uint8_t, kLcdImageSize>;
 
 // True when dot (x, y) of the dot matrix is on; y counts the dot rows from 0.
 inline bool LcdDot(const LcdImage& image, int x, int y) {
-    const uint8_t byte = image[kLcdRowStride * (1 + static_cast<size_t>(y)) + static_cast<size_t>(x) / 8];
+    const uint8_t byte = image[kLcdRowStride * (1 + static_cast<std::size_t>(y)) + static_cast<std::size_t>(x) / 8];
     return (byte >> (7 - x % 8)) & 1;
 }

@@ -79,7 +79,7 @@ bool Keyboard::FindKey(const QPoint& point, KeyInfo* out) const {
     return false;
 }
 
-bool Keyboard::FindKey(const KeyPair& pair, KeyInfo* out) const {
+bool Keyboard::FindKey(const KeyCodePair& pair, KeyInfo* out) const {
     const int n = Face().GetKeyCount();
     for (int i = 0; i < n; ++i) {
         KeyInfo key{};
@@ -92,7 +92,7 @@ bool Keyboard::FindKey(const KeyPair& pair, KeyInfo* out) const {
     return false;
 }
 
-bool Keyboard::PressKey(const QPoint* point, const KeyPair* pair) {
+bool Keyboard::PressKey(const QPoint* point, const KeyCodePair* pair) {
     KeyInfo found{};
     if (point != nullptr) {
         if (!FindKey(*point, &found)) return false;
@@ -101,7 +101,7 @@ bool Keyboard::PressKey(const QPoint* point, const KeyPair* pair) {
     } else {
         return false;
     }
-    const KeyPair foundPair{found.code1, found.code2};
+    const KeyCodePair foundPair{found.code1, found.code2};
     const bool alreadyHeld = HasKey() && pressedKey == foundPair;
     if (HasKey() && !alreadyHeld) ReleaseKey();
     pressedKey = foundPair;
@@ -121,10 +121,10 @@ bool Keyboard::ReleaseKey() {
 bool Keyboard::IsOnPressedKey(const QPoint* point) const {
     if (point == nullptr || !HasKey()) return false;
     KeyInfo under{};
-    return FindKey(*point, &under) && KeyPair{under.code1, under.code2} == pressedKey;
+    return FindKey(*point, &under) && KeyCodePair{under.code1, under.code2} == pressedKey;
 }
 
-bool Keyboard::GetPressedKey(KeyPair* out) const {
+bool Keyboard::GetPressedKey(KeyCodePair* out) const {
     if (!HasKey()) return false;
     if (out != nullptr) *out = pressedKey;
     return true;

@@ -8,7 +8,7 @@
 #include <QRect>
 
 #include "display/DisplayManager.h"
-#include "display/KeyPair.h"
+#include "core/KeyCodePair.h"
 
 class QPainter;
 
@@ -20,11 +20,11 @@ class Keyboard : public DisplayManager {
     // The first key of the table, in table order, whose hit area (the drawn area plus one
     // pixel right and below) holds the point, or whose codes equal the pair.
     bool FindKey(const QPoint& point, KeyInfo* out) const;
-    bool FindKey(const KeyPair& pair, KeyInfo* out) const;
+    bool FindKey(const KeyCodePair& pair, KeyInfo* out) const;
 
     // Press by point when given, else by pair. True when a key was found (also when it is the
     // key already held, so a held PC key repeats).
-    bool PressKey(const QPoint* point, const KeyPair* pair);
+    bool PressKey(const QPoint* point, const KeyCodePair* pair);
     // False without a window; otherwise the held key (if any) is released.
     bool ReleaseKey();
     bool IsOnPressedKey(const QPoint* point) const;
@@ -38,14 +38,14 @@ class Keyboard : public DisplayManager {
     void DrawKeyFrame(QPainter* dc, int L, int T, int R, int B) const;
 
     bool HasKey() const { return !pressedKey.IsNone(); }
-    static bool HasKey(const KeyPair& pair) { return !pair.IsNone(); }
-    bool GetPressedKey(KeyPair* out) const;
+    static bool HasKey(const KeyCodePair& pair) { return !pair.IsNone(); }
+    bool GetPressedKey(KeyCodePair* out) const;
     void ResetPressedKey() { pressedKey = kNoKey; }
 
     // The key's drawn area on screen (QRect: right() and bottom() are the last pixels).
     QRect KeyScreenRect(const KeyInfo& key) const;
 
-    KeyPair pressedKey = kNoKey;
+    KeyCodePair pressedKey = kNoKey;
     int faceWidth = 0;
     int faceHeight = 0;
 

@@ -73,7 +73,7 @@ class MainWindowTest : public ::testing::Test {
     // The key's centre on the face, from the model's key table at the face's scale.
     QPoint Centre(Pair p) const {
         KeyInfo k{};
-        EXPECT_TRUE(dlg->Face().FindKey(KeyPair{p.code1, p.code2}, &k));
+        EXPECT_TRUE(dlg->Face().FindKey(KeyCodePair{p.code1, p.code2}, &k));
         return dlg->Face().KeyScreenRect(k).center();
     }
     // Stops the firmware so the key queue keeps what the window pushes.

@@ -65,7 +65,7 @@ TEST_F(FaceFixture, ScreenRectangleOfTheExampleKey) {
 TEST_F(FaceFixture, PairLookupAndPressRelease) {
     Keyboard kb(&face);
     kb.window = &window;
-    const KeyPair second{2, 1}, unknown{64, 64};
+    const KeyCodePair second{2, 1}, unknown{64, 64};
     KeyInfo found{};
     ASSERT_TRUE(kb.FindKey(second, &found));
     EXPECT_EQ(found.x, 100);
@@ -83,11 +83,11 @@ TEST_F(FaceFixture, PairLookupAndPressRelease) {
     const QPoint onFirst(55, 155);  // scale 0.5, no toolbar
     EXPECT_FALSE(kb.IsOnPressedKey(&onFirst));
     EXPECT_TRUE(kb.PressKey(&onFirst, nullptr));  // switches keys
-    EXPECT_EQ(kb.pressedKey, (KeyPair{1, 1}));
+    EXPECT_EQ(kb.pressedKey, (KeyCodePair{1, 1}));
     EXPECT_TRUE(kb.IsOnPressedKey(&onFirst));
-    KeyPair held;
+    KeyCodePair held;
     EXPECT_TRUE(kb.GetPressedKey(&held));
-    EXPECT_EQ(held, (KeyPair{1, 1}));
+    EXPECT_EQ(held, (KeyCodePair{1, 1}));
 
     EXPECT_TRUE(kb.ReleaseKey());
     EXPECT_FALSE(kb.HasKey());
@@ -121,7 +121,7 @@ TEST_F(FaceFixture, PressAndReleaseAskForTheKeysRepaint) {
         QCoreApplication::processEvents();
     };
     settle();
-    const KeyPair first{1, 1}, second{2, 1};
+    const KeyCodePair first{1, 1}, second{2, 1};
     const QRect firstArea = kb.KeyScreenRect(face.keys[0]).adjusted(-2, -2, 2, 2);
     const QRect secondArea = kb.KeyScreenRect(face.keys[1]).adjusted(-2, -2, 2, 2);
 
@@ -145,7 +145,7 @@ TEST_F(FaceFixture, PressAndReleaseAskForTheKeysRepaint) {
 
 TEST_F(FaceFixture, ReleaseWithoutWindowKeepsTheKey) {
     Keyboard kb(&face);
-    const KeyPair first{1, 1};
+    const KeyCodePair first{1, 1};
     EXPECT_TRUE(kb.PressKey(nullptr, &first));  // no window: the state still changes
     EXPECT_FALSE(kb.ReleaseKey());
     EXPECT_EQ(kb.pressedKey, first);
@@ -157,7 +157,7 @@ TEST_F(FaceFixture, EmptyTableFindsNothing) {
     face.keys.clear();
     Keyboard kb(&face);
     const QPoint p(55, 155);
-    const KeyPair pair{1, 1};
+    const KeyCodePair pair{1, 1};
     EXPECT_FALSE(kb.PressKey(&p, nullptr));
     EXPECT_FALSE(kb.PressKey(nullptr, &pair));
 }
@@ -198,7 +198,7 @@ TEST_P(PressedKeyPixels, InvertedInsideFramedAroundFaceElsewhere) {
     Keyboard kb(&face);
     kb.SetSize(static_cast<int>(400 * c.scale), static_cast<int>(800 * c.scale), false);
     kb.topOffset = c.topOffset;
-    const KeyPair pair{2, 1};
+    const KeyCodePair pair{2, 1};
     ASSERT_TRUE(kb.PressKey(nullptr, &pair));
 
     QImage image(kb.width + 10, kb.height + c.topOffset + 10, QImage::Format_RGB32);
@@ -246,7 +246,7 @@ TEST_F(FaceFixture, TinyKeyFrameStaysNearTheKey) {
     face.keys = {Key(1, 1, 100, 400, 4, 2)};
     Keyboard kb(&face);
     kb.SetSize(400, 800, false);
-    const KeyPair pair{1, 1};
+    const KeyCodePair pair{1, 1};
     ASSERT_TRUE(kb.PressKey(nullptr, &pair));
     QImage image(400, 800, QImage::Format_RGB32);
     image.fill(Qt::black);
