@@ -13,6 +13,8 @@ run_tests() {
 echo "== plain build"
 scripts/build.sh build -DU8_WERROR=ON
 run_tests build
+echo "== screenshot of the main window under Xvfb"
+tests/app/screenshot.sh build
 echo "== AddressSanitizer + UBSan"
 scripts/build.sh build-asan -DU8_SANITIZE=address -DU8_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_tests build-asan
