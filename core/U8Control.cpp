@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FirmwareWriters.h"
+#include "firmware/FirmwareImage.h"
 #include "TextConvert.h"
 #include "sim/SimU8.h"
 

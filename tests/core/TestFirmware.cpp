@@ -6,7 +6,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "core/FirmwareWriters.h"
+#include "firmware/FirmwareImage.h"
 #include "sim/SimU8.h"
 
 namespace testfw {
