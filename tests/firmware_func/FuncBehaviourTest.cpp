@@ -1,0 +1,102 @@
+// What the accuracy tables do not show: the break hook stops long calculations, the
+// destination may be an argument, the constants, and the random numbers.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "FuncMachine.h"
+
+using bcdref::Num;
+using bcdref::Parse;
+using bcdref::ToString;
+
+namespace {
+
+struct BreakCase {
+    const char* routine;
+    const char* x;
+    const char* y;
+};
+
+// A break on the n-th check ends the routine at once with C = 1, R0 = 2, nothing written, and
+// no further checks; without a break the same calls finish.
+TEST(FuncBreak, StopsAtTheCheckThatSaysStop) {
+    const BreakCase cases[] = {
+        {"FuncSqrt", "2", ""},   {"FuncCbrt", "-7", ""},   {"FuncExp", "3.5", ""},   {"FuncLn", "123.4", ""},
+        {"FuncSin", "1.2", ""},  {"FuncAtan", "0.3", ""},  {"FuncPow", "1.5", "37"}, {"FuncNCr", "60", "30"},
+        {"FuncNPr", "40", "20"}, {"FuncAsinh", "2.5", ""}, {"FuncPol", "3", "4"},
+    };
+    FuncMachine m;
+    for (const BreakCase& c : cases) {
+        const auto y = c.y[0] ? std::optional(Parse(c.y)) : std::nullopt;
+        m.BreakAfter(0);
+        const auto full = m.Call(c.routine, Parse(c.x), y, 1, c.routine == std::string("FuncPol") ? 2 : 1);
+        const uint16_t checks = m.BreakChecks();
+        EXPECT_FALSE(full.error) << c.routine;
+        ASSERT_GE(checks, 1) << c.routine << " never asks for a break";
+        for (uint16_t n : std::set<uint16_t>{1, checks}) {
+            m.BreakAfter(n);
+            const auto broken = m.Call(c.routine, Parse(c.x), y, 1);
+            EXPECT_TRUE(broken.error) << c.routine << " break at check " << n;
+            EXPECT_EQ(broken.code, 2) << c.routine;
+            EXPECT_EQ(m.BreakChecks(), n) << c.routine << " went on after the break";
+        }
+    }
+}
+
+// dst = the argument record itself (ER0 = ER2), for unary and binary routines.
+TEST(FuncAliasing, DestinationMayBeAnArgument) {
+    struct Alias {
+        const char* routine;
+        const char* x;
+        const char* y;
+        int unit;
+        const char* want;  // rounded to 10 digits
+    };
+    const Alias cases[] = {
+        {"FuncSqrt", "2", "", 0, "1.414213562"}, {"FuncSin", "30", "", 0, "0.5"},
+        {"FuncLn", "10", "", 0, "2.302585093"},  {"FuncPow", "2", "10", 0, "1024"},
+        {"FuncLogB", "2", "8", 0, "3"},
+    };
+    FuncMachine m;
+    for (const Alias& c : cases) {
+        const auto y = c.y[0] ? std::optional(Parse(c.y)) : std::nullopt;
+        const auto r = m.Call(c.routine, Parse(c.x), y, c.unit, 1, {}, true);
+        ASSERT_FALSE(r.error) << c.routine;
+        const auto got = bcdref::Round(Valid(r.out[0]), 10);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(ToString(*got), ToString(Parse(c.want))) << c.routine;
+    }
+}
+
+TEST(FuncConstants, PiAndE) {
+    FuncMachine m;
+    EXPECT_EQ(ToString(Valid(m.Call("FuncPi", std::nullopt, std::nullopt, 0).out[0])), "3.14159265358979");
+    EXPECT_EQ(ToString(Valid(m.Call("FuncE", std::nullopt, std::nullopt, 0).out[0])), "2.71828182845905");
+}
+
+// Three decimals in 0 .. 0.999, a new value each call, and every first decimal turns up.
+TEST(FuncRand, ThreeDecimalsSpreadOverTheRange) {
+    FuncMachine m;
+    std::set<std::string> seen;
+    std::set<int> firstDigits;
+    uint16_t seed = m.RandSeed();
+    for (int i = 0; i < 200; ++i) {
+        const auto r = m.Call("FuncRand", std::nullopt, std::nullopt, 0);
+        ASSERT_FALSE(r.error);
+        const Num n = Valid(r.out[0]);
+        EXPECT_FALSE(n.neg);
+        const auto milli = bcdref::Mul(n, Parse("1000"));
+        ASSERT_TRUE(milli.has_value());
+        EXPECT_EQ(ToString(bcdref::FracPart(*milli)), "0") << ToString(n);
+        EXPECT_LT(bcdref::Compare(n, Parse("1")), 0) << ToString(n);
+        seen.insert(ToString(n));
+        firstDigits.insert(n.IsZero() ? 0 : n.exp == -1 ? static_cast<int>(n.mant / 100000000000000) : 0);
+        EXPECT_NE(m.RandSeed(), seed);
+        seed = m.RandSeed();
+    }
+    EXPECT_GT(seen.size(), 150u);
+    EXPECT_EQ(firstDigits.size(), 10u);
+}
+
+}  // namespace
