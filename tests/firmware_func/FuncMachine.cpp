@@ -155,7 +155,9 @@ FuncMachine::Result FuncMachine::Call(const std::string& routine, const std::opt
     }
     EXPECT_EQ(out.code, 0) << routine << " R0 on success";
     for (int i = 0; i < results; ++i) out.out.push_back(ReadRecord(dst + 10 * i));
-    if (!dstIsX) EXPECT_EQ(ReadRecord(kDst + 10 * results), poison) << routine << " wrote past its results";
+    if (!dstIsX) {
+        EXPECT_EQ(ReadRecord(kDst + 10 * results), poison) << routine << " wrote past its results";
+    }
     return out;
 }
 
