@@ -2,8 +2,10 @@
 ;   expr    := term { ('+' | '-') term }
 ;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
-;   postfix := primary { square | reciprocal | '!' | '%' | '^(' expr [')'] }
-;   primary := number | '(' expr [')'] | function '(' expr [')'] | Ans | pi | e | variable
+;   postfix := primary { square | reciprocal | '!' | '%' | ('^(' | 'x-th root(') expr [')']
+;                        | ('P' | 'C') primary }
+;   primary := number | '(' expr [')'] | function '(' expr [')'] | 'log(' expr ',' expr [')']
+;              | ('Pol(' | 'Rec(') expr ',' expr [')'] | Ran# | Ans | pi | e | variable
 ; (functions: FunctionTable; the argument's ')' may be missing at the end of the line)
 ; Every routine takes ER0 = where its value goes (10 bytes) and returns C = 0, or C = 1 with
 ; EvalError set. Each binary operation asks the host for the break key first, so a long
@@ -12,6 +14,10 @@
 EVAL_MATH       equ 1               ; overflow, division by zero
 EVAL_SYNTAX     equ 2               ; a token that cannot stand where it is
 EVAL_BREAK      equ 3               ; the break key stopped the calculation
+EVAL_STACK      equ 4               ; brackets nested deeper than the stack allows
+; The lowest stack pointer an expression may start at: below it the evaluation stops with a
+; Stack ERROR, keeping room for the functions it calls above the message buffer (0xE9D3).
+EVAL_STACK_LIMIT equ 0xEC00
 
 ; Returns R0 = the token at EvalPos, or 0 (Z set) at the end of the line.
 EvalPeek:
@@ -54,6 +60,14 @@ EvalCheckBreak:
 
 ; ER0 = dst. expr := term { ('+' | '-') term }
 EvalExpr:
+        MOV     ER2, SP
+        MOV     R4, #lo(EVAL_STACK_LIMIT)
+        MOV     R5, #hi(EVAL_STACK_LIMIT)
+        CMP     ER2, ER4
+        BGE     .room
+        MOV     R0, #EVAL_STACK
+        B       EvalFail
+.room:
         PUSH    LR
         PUSH    XR8
         ADD     SP, #-NUM_SIZE
@@ -222,13 +236,54 @@ EvalPostfix:
         BEQ     .percent
         CMP     R0, #T_POW
         BEQ     .power
+        CMP     R0, #T_XROOT
+        BEQ     .xroot
+        CMP     R0, #T_NPR
+        BEQ     .combinatorial
+        CMP     R0, #T_NCR
+        BEQ     .combinatorial
         RC
         BAL     .fail
+.xroot:
+        ; index x-th root( radicand [)]
+        BL      EvalSkip
+        MOV     ER0, SP
+        BL      EvalBracketed
+        BLT     .fail
+        MOV     ER0, SP
+        PUSH    ER0
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      FuncRoot
+        ADD     SP, #2
+        BGE     .loop
+        BAL     .failcode
+.combinatorial:
+        ; n P r, n C r: r is the value right after the sign
+        MOV     R10, R0
+        BL      EvalSkip
+        MOV     ER0, SP
+        BL      EvalPrimary
+        BLT     .fail
+        MOV     ER0, SP
+        PUSH    ER0
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        CMP     R10, #T_NPR
+        BNE     .ncr
+        BL      FuncNPr
+        BAL     .counted
+.ncr:
+        BL      FuncNCr
+.counted:
+        ADD     SP, #2
+        BGE     .loop
+        BAL     .failcode
 .factorial:
         BL      EvalSkip
         MOV     ER0, ER8
         MOV     ER2, ER8
-        BL      EvFactorial
+        BL      FuncFact
         BGE     .loop
         BAL     .failcode
 .percent:
@@ -250,7 +305,7 @@ EvalPostfix:
         BLT     .fail
         MOV     ER0, ER8
         MOV     ER2, SP
-        BL      EvPower
+        BL      FuncPower
         BGE     .loop
 .failcode:
         BL      EvalFail
@@ -299,6 +354,12 @@ EvalPrimary:
         BEQ     .pi
         CMP     R0, #T_EULER
         BEQ     .euler
+        CMP     R0, #T_RAN
+        BEQ     .random
+        CMP     R0, #T_POL
+        BEQ     .polrec
+        CMP     R0, #T_REC
+        BEQ     .polrec
         ; a function of a bracketed argument?
         MOV     R2, #lo(FunctionTable)
         MOV     R3, #hi(FunctionTable)
@@ -358,6 +419,16 @@ EvalPrimary:
         BL      BcdCopy
         RC
         BAL     .done
+.random:
+        BL      EvalSkip
+        MOV     ER0, ER8
+        BL      FuncRand
+        RC
+        BAL     .done
+.polrec:
+        MOV     ER2, ER8
+        BL      EvalPolRec
+        BAL     .done
 .paren:
         BL      EvalSkip
         MOV     ER0, ER8
@@ -366,12 +437,20 @@ EvalPrimary:
 .callfunction:
         ; the bracketed argument, then the function (FunctionTable) on it
         L       ER10, [ER2]
+        CMP     R0, #T_LOG
+        BNE     .oneargument
+        BL      EvalSkip
+        MOV     ER0, ER8
+        BL      EvalLog
+        BAL     .done
+.oneargument:
         BL      EvalSkip
         MOV     ER0, ER8
         BL      EvalBracketed
         BLT     .done
         MOV     ER0, ER8
         MOV     ER2, ER8
+        L       R4, SetAngleUnit
         BL      ER10
         BGE     .done
         BL      EvalFail
@@ -406,6 +485,102 @@ EvalBracketed:
 .closed:
         RC
 .done:
+        POP     PC
+
+; ER0 = dst. log( x [)] or log( b , x [)] (the logarithm of x to the base b).
+EvalLog:
+        PUSH    LR
+        PUSH    ER8
+        ADD     SP, #-NUM_SIZE
+        MOV     ER8, ER0
+        BL      EvalExpr
+        BLT     .done
+        BL      EvalPeek
+        CMP     R0, #','
+        BEQ     .base
+        CMP     R0, #')'
+        BNE     .one
+        BL      EvalSkip
+.one:
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      FuncLog
+        BAL     .result
+.base:
+        BL      EvalSkip
+        MOV     ER0, SP
+        BL      EvalBracketed
+        BLT     .done
+        MOV     ER0, SP
+        PUSH    ER0
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      FuncLogB
+        ADD     SP, #2
+.result:
+        BGE     .done
+        BL      EvalFail
+.done:
+        ADD     SP, #NUM_SIZE
+        POP     ER8
+        POP     PC
+
+; ER2 = dst, R0 = T_POL or T_REC at EvalPos. Pol( x , y [)] / Rec( r , angle [)]: the first
+; result goes to dst and the variable X, the second to Y.
+EvalPolRec:
+        PUSH    LR
+        PUSH    XR8
+        ADD     SP, #-30                ; the second argument, then the two results
+        MOV     ER8, ER2
+        MOV     R10, R0
+        BL      EvalSkip
+        MOV     ER0, ER8
+        BL      EvalExpr
+        BLT     .done
+        BL      EvalPeek
+        CMP     R0, #','
+        BNE     .syntax
+        BL      EvalSkip
+        MOV     ER0, SP
+        BL      EvalBracketed
+        BLT     .done
+        MOV     ER0, SP
+        PUSH    ER0
+        ADD     ER0, #NUM_SIZE
+        MOV     ER2, ER8
+        L       R4, SetAngleUnit
+        CMP     R10, #T_POL
+        BNE     .rec
+        BL      FuncPol
+        BAL     .computed
+.rec:
+        BL      FuncRec
+.computed:
+        ADD     SP, #2
+        BLT     .failed
+        MOV     ER0, ER8
+        MOV     ER2, SP
+        ADD     ER2, #NUM_SIZE
+        BL      BcdCopy
+        MOV     R0, #lo(Variables + 6 * NUM_SIZE)
+        MOV     R1, #hi(Variables + 6 * NUM_SIZE)
+        MOV     ER2, SP
+        ADD     ER2, #NUM_SIZE
+        BL      BcdCopy
+        MOV     R0, #lo(Variables + 7 * NUM_SIZE)
+        MOV     R1, #hi(Variables + 7 * NUM_SIZE)
+        MOV     ER2, SP
+        ADD     ER2, #2 * NUM_SIZE
+        BL      BcdCopy
+        RC
+        BAL     .done
+.syntax:
+        MOV     R0, #EVAL_SYNTAX
+.failed:
+        BL      EvalFail
+.done:
+        ADD     SP, #30
+        POP     XR8
         POP     PC
 
 ; Copies the number at EvalPos to ScratchText as text for BcdParse: digits and '.', then
@@ -515,9 +690,14 @@ EvaluateInput:
         MOV     R3, #hi(MsgSyntaxError)
         L       R0, EvalError
         CMP     R0, #EVAL_MATH
-        BNE     .show
+        BNE     .notmath
         MOV     R2, #lo(MsgMathError)
         MOV     R3, #hi(MsgMathError)
+.notmath:
+        CMP     R0, #EVAL_STACK
+        BNE     .show
+        MOV     R2, #lo(MsgStackError)
+        MOV     R3, #hi(MsgStackError)
 .show:
         MOV     ER0, ER2
         BL      ShowMessage

@@ -101,12 +101,25 @@ KeyDispatchLoop:
         L       R1, ModState
         CMP     R1, #MOD_STO
         BEQ     .store
+        CMP     R1, #MOD_HYP
+        BGE     .hyperbolic
         BL      KeyCommand
+.command:
         CMP     R0, #CMD_STO
         BNE     .notsto
         MOV     R1, #MOD_STO
         BAL     .setmod
 .notsto:
+        CMP     R0, #CMD_HYP
+        BNE     .nothyp
+        MOV     R1, #MOD_HYP
+        BAL     .setmod
+.nothyp:
+        CMP     R0, #CMD_HYPINV
+        BNE     .nothypinv
+        MOV     R1, #MOD_HYPINV
+        BAL     .setmod
+.nothypinv:
         CMP     R0, #CMD_SHIFT
         BNE     .notshift
         MOV     R1, #MOD_SHIFT
@@ -162,6 +175,28 @@ KeyDispatchLoop:
 .refused:
         BL      FlashIndicator
         B       .next
+.hyperbolic:
+        ; after hyp (or SHIFT hyp) sin, cos and tan become their hyperbolic (inverse) forms;
+        ; any other key drops hyp and does what it does without it
+        MOV     R8, R1
+        MOV     R1, #MOD_NONE
+        BL      KeyCommand
+        MOV     R1, #MOD_NONE
+        ST      R1, ModState
+        MOV     R9, R0
+        MOV     R1, #T_SIN
+        SUB     R0, R1
+        CMP     R0, #T_TAN - T_SIN + 1
+        BGE     .nottrig
+        ADD     R0, #T_SINH
+        CMP     R8, #MOD_HYP
+        BEQ     .hypdone
+        ADD     R0, #T_ASINH - T_SINH
+.hypdone:
+        B       .return
+.nottrig:
+        MOV     R0, R9
+        B       .command
 .exportall:
         MOV     ER0, ER14
         BL      ExportDisplay
@@ -169,11 +204,11 @@ KeyDispatchLoop:
         BL      ExportRecord
         MOV     ER0, ER14
         BL      ExportStatus
-        BAL     .next
+        B       .next
 .exportstatus:
         MOV     ER0, ER14
         BL      ExportStatus
-        BAL     .next
+        B       .next
 .reset:
         MOV     ER0, ER14
         BL      ExportClearText

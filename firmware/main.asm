@@ -35,6 +35,7 @@
 ; Constant data.
         include "font.inc"
         include "text.asm"
+        include "func_tables.asm"
 
 ; Code.
         align   2
@@ -44,6 +45,7 @@
         include "keys.asm"
         include "eval.asm"
         include "evalfunc.asm"
+        include "func.asm"
         include "export.asm"
         include "bcd.asm"
         include "format.asm"

@@ -24,7 +24,8 @@ TokenTexts:
         dw      TxMul, TxDiv, TxNeg, TxExp, TxPi, TxSqrt, TxInv, TxSqr
         dw      TxPow, TxXRoot, TxCbrt, TxLog, TxLn, TxTenX, TxExpX, TxSin
         dw      TxCos, TxTan, TxAsin, TxAcos, TxAtan, TxAbs, TxDeg, TxFrac
-        dw      TxAns, TxRan, TxNpr, TxNcr, TxPol, TxRec, TxEuler
+        dw      TxAns, TxRan, TxNpr, TxNcr, TxPol, TxRec, TxEuler, TxSinh
+        dw      TxCosh, TxTanh, TxAsinh, TxAcosh, TxAtanh
 
 ; Indicator byte of each angle unit.
 AngleIndicators:
@@ -37,7 +38,8 @@ StateFlagIndicators:
 
 ; Tokens that continue the value before them: typed after a result they apply to Ans.
 LeftOperandTokens:
-        db      '+', '-', T_MUL, T_DIV, T_INV, T_SQR, T_POW, '!', '%', T_DEG, T_NPR, T_NCR, 0
+        db      '+', '-', T_MUL, T_DIV, T_INV, T_SQR, T_POW, T_XROOT, '!', '%', T_DEG, T_NPR
+        db      T_NCR, 0
 
 HexDigits:
         db      "0123456789ABCDEF"
@@ -63,7 +65,7 @@ KeyMap:
         db      KEY_LN,     T_LN,       T_EXPX,     0
         db      KEY_NEG,    T_NEG,      0,          'A'
         db      KEY_DMS,    T_DEG,      0,          'B'
-        db      KEY_HYP,    0,          0,          'C'
+        db      KEY_HYP,    CMD_HYP,    CMD_HYPINV, 'C'
         db      KEY_SIN,    T_SIN,      T_ASIN,     'D'
         db      KEY_COS,    T_COS,      T_ACOS,     'E'
         db      KEY_TAN,    T_TAN,      T_ATAN,     'F'
@@ -140,6 +142,12 @@ TxNcr:  db      "C", 0
 TxPol:  db      "Pol(", 0
 TxRec:  db      "Rec(", 0
 TxEuler: db     "e", 0
+TxSinh: db      "sinh(", 0
+TxCosh: db      "cosh(", 0
+TxTanh: db      "tanh(", 0
+TxAsinh: db     "sinh", 0x86, "(", 0
+TxAcosh: db     "cosh", 0x86, "(", 0
+TxAtanh: db     "tanh", 0x86, "(", 0
 TextUnknownToken:
         db      "?", 0
 TextEmpty:
@@ -149,23 +157,58 @@ MsgMathError:
         asciz   "Math ERROR"
 MsgSyntaxError:
         asciz   "Syntax ERROR"
+MsgStackError:
+        asciz   "Stack ERROR"
 
 ; Tokens other than digits that begin a value (for multiplication without a sign).
 ValueStartTokens:
         db      '.', '(', T_ANS, T_PI, T_EULER, T_EXP, "ABCDEFXYM"
         db      T_SQRT, T_CBRT, T_ABS, T_LOG, T_LN, T_TENX, T_EXPX
-        db      T_SIN, T_COS, T_TAN, T_ASIN, T_ACOS, T_ATAN, 0
+        db      T_SIN, T_COS, T_TAN, T_ASIN, T_ACOS, T_ATAN, T_RAN, T_POL, T_REC
+        db      T_SINH, T_COSH, T_TANH, T_ASINH, T_ACOSH, T_ATANH, 0
 
-; Functions of a bracketed argument: routine (ER0 = dst, ER2 = argument), token; a 0 token
-; ends the table.
+; Functions of a bracketed argument: routine (ER0 = dst, ER2 = argument, R4 = angle unit),
+; token; a 0 token ends the table.
         align   2
 FunctionTable:
-        dw      EvSqrt
+        dw      FuncSqrt
         db      T_SQRT, 0
-        dw      EvCbrt
+        dw      FuncCbrt
         db      T_CBRT, 0
         dw      EvAbs
         db      T_ABS, 0
+        dw      FuncLog
+        db      T_LOG, 0
+        dw      FuncLn
+        db      T_LN, 0
+        dw      FuncTenPow
+        db      T_TENX, 0
+        dw      FuncExp
+        db      T_EXPX, 0
+        dw      FuncSin
+        db      T_SIN, 0
+        dw      FuncCos
+        db      T_COS, 0
+        dw      FuncTan
+        db      T_TAN, 0
+        dw      FuncAsin
+        db      T_ASIN, 0
+        dw      FuncAcos
+        db      T_ACOS, 0
+        dw      FuncAtan
+        db      T_ATAN, 0
+        dw      FuncSinh
+        db      T_SINH, 0
+        dw      FuncCosh
+        db      T_COSH, 0
+        dw      FuncTanh
+        db      T_TANH, 0
+        dw      FuncAsinh
+        db      T_ASINH, 0
+        dw      FuncAcosh
+        db      T_ACOSH, 0
+        dw      FuncAtanh
+        db      T_ATANH, 0
         dw      0
         db      0, 0
 

@@ -105,14 +105,49 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SHIFT SQRT K2 K7 EQ", "³√(27", "3"}, LineCase{"SHIFT SQRT NEG K8 EQ", "³√(⁻8", "-2"},
         LineCase{"SHIFT SQRT K2 EQ", "³√(2", "1.25992105"}, LineCase{"K2 XY K1 K0 EQ", "2^(10", "1024"},
         LineCase{"K2 XY NEG K2 RPAREN ADD K1 EQ", "2^(⁻2)+1", "1.25"},
-        LineCase{"NEG K3 XY K3 EQ", "⁻3^(3", "-27"},
-        LineCase{"K2 XY K0 DOT K5 EQ", "2^(0.5", ""},  // not a whole power: no value yet
+        LineCase{"NEG K3 XY K3 EQ", "⁻3^(3", "-27"}, LineCase{"K2 XY K0 DOT K5 EQ", "2^(0.5", "1.414213562"},
         LineCase{"K0 XY K0 EQ", "0^(0", ""}, LineCase{"K5 SHIFT XINV EQ", "5!", "120"},
         LineCase{"K6 K9 SHIFT XINV EQ", "69!", "1.711224524ᴇ98"}, LineCase{"K7 K0 SHIFT XINV EQ", "70!", ""},
         LineCase{"K5 K0 PCT EQ", "50%", "0.5"}, LineCase{"ABS NEG K3 RPAREN EQ", "Abs(⁻3)", "3"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
+// The scientific-function library reached from '=': each row checks that the key's token
+// calls the right routine with the right argument, angle unit and second argument.
+INSTANTIATE_TEST_SUITE_P(
+    Scientific, InputLine,
+    ::testing::Values(
+        LineCase{"SIN K3 K0 EQ", "sin(30", "0.5"}, LineCase{"COS K6 K0 RPAREN ADD K1 EQ", "cos(60)+1", "1.5"},
+        LineCase{"TAN K4 K5 EQ", "tan(45", "1"}, LineCase{"TAN K9 K0 EQ", "tan(90", ""},  // Math ERROR
+        LineCase{"SHIFT SIN K0 DOT K3 EQ", "sin⁻¹(0.3", "17.45760312"},
+        LineCase{"SHIFT COS K0 EQ", "cos⁻¹(0", "90"},
+        LineCase{"SHIFT TAN K0 DOT K5 EQ", "tan⁻¹(0.5", "26.56505118"},
+        LineCase{"MODE COS K2 EQ", "cos(2", "-0.4161468365"},   // radians
+        LineCase{"MODE MODE SIN K1 K0 K0 EQ", "sin(100", "1"},  // grads
+        LineCase{"LN K2 EQ", "ln(2", "0.6931471806"}, LineCase{"LN SHIFT PI EQ", "ln(e", "1"},
+        LineCase{"LOG K1 K0 K0 K0 EQ", "log(1000", "3"},
+        LineCase{"LOGB K2 SHIFT RPAREN K8 EQ", "log(2,8", "3"}, LineCase{"LOG K0 EQ", "log(0", ""},
+        LineCase{"SHIFT LOG K0 DOT K5 EQ", "10^(0.5", "3.16227766"},
+        LineCase{"SHIFT LN K1 EQ", "e^(1", "2.718281828"}, LineCase{"K3 SHIFT XY K2 K7 EQ", "3ˣ√(27", "3"},
+        LineCase{"K5 SHIFT MUL K2 EQ", "5P2", "20"}, LineCase{"K5 SHIFT DIV K2 EQ", "5C2", "10"},
+        LineCase{"SHIFT ADD K3 SHIFT RPAREN K4 EQ ALPHA PCT EQ", "Y", "53.13010235"},
+        LineCase{"SHIFT SUB K2 SHIFT RPAREN K6 K0 EQ", "Rec(2,60", "1"},
+        LineCase{"K2 SIN K3 K0 EQ", "2sin(30", "1"}, LineCase{"HYP SIN K1 EQ", "sinh(1", "1.175201194"},
+        LineCase{"SHIFT HYP TAN K0 DOT K5 EQ", "tanh⁻¹(0.5", "0.5493061443"}, LineCase{"HYP K1", "1", ""}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
 using Keys = BootedFirmware;
+
+TEST_F(Keys, RandomNumbersLieBetweenZeroAndOne) {
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(host.Press("SHIFT DOT EQ"));
+        const std::string shown = host.Text(6);
+        const size_t start = shown.find_first_not_of(' ');
+        ASSERT_NE(start, std::string::npos) << host.Screen();
+        const double value = std::stod(shown.substr(start));
+        EXPECT_GE(value, 0.0);
+        EXPECT_LT(value, 1.0);
+    }
+}
 
 TEST_F(Keys, ModifierIndicatorsFollowShiftAndAlpha) {
     ASSERT_TRUE(host.Press("SHIFT"));

@@ -181,14 +181,14 @@ TEST_F(Protocol, BreakAnswerStopsTheCalculation) {
     EXPECT_EQ(host.Text(6), std::string(30, ' ') + "10") << host.Screen();
 }
 
-TEST_F(Protocol, BreakStopsARootBetweenTwoSteps) {
+TEST_F(Protocol, BreakStopsAFunctionAtItsFirstCheck) {
     ASSERT_TRUE(host.Press("SQRT K2"));
     host.ClearLog();
-    host.breakAnswer = [](int n) { return uint8_t{n == 2}; };
+    host.breakAnswer = [](int) { return uint8_t{1}; };
     ASSERT_TRUE(host.Press("EQ"));
     int checks = 0;
     for (const Request& r : host.Log()) checks += r.code == 2;
-    EXPECT_EQ(checks, 3);
+    EXPECT_EQ(checks, 1);
     EXPECT_EQ(host.Text(6), "");
     EXPECT_EQ(host.Text(0), "√(2");
 }
@@ -214,6 +214,24 @@ TEST_F(Protocol, StackIsTheSameAtEveryKeyWait) {
     host.breakAnswer = [](int) { return uint8_t{1}; };
     ASSERT_TRUE(host.Press("AC SQRT K3 EQ"));
     EXPECT_EQ(host.Core().Regs().sp, sp);
+}
+
+TEST_F(Protocol, DeepBracketsStopWithAStackErrorAndKeepTheRam) {
+    std::string keys;
+    for (int i = 0; i < 60; ++i) keys += "LPAREN ";
+    ASSERT_TRUE(host.Press(keys + "K1"));
+    host.ClearLog();
+    ASSERT_TRUE(host.Press("EQ"));
+    size_t refresh = 0;
+    while (refresh < host.Log().size() && host.Log()[refresh].code != 4) ++refresh;
+    ASSERT_LT(refresh, host.Log().size());
+    EXPECT_EQ(FirmwareHost::TextOf(host.Log()[refresh].lcd, 3), "          Stack ERROR");
+    // nothing the calculator keeps was overwritten: a restart keeps the input
+    host.HostReset();
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(host.Data(0xD501), 61) << "the input line's length";
+    ASSERT_TRUE(host.Press("AC K1 ADD K1 EQ"));
+    EXPECT_EQ(host.Text(6), std::string(31, ' ') + "2");
 }
 
 TEST_F(Protocol, BreakCheckLeavesTheRequestByteZero) {
@@ -265,7 +283,7 @@ TEST_F(Protocol, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
 
 TEST_F(Protocol, RefusedKeyFlashesTheBusyIndicator) {
     host.ClearLog();
-    ASSERT_TRUE(host.Press("HYP"));
+    ASSERT_TRUE(host.Press("UP"));
     ASSERT_EQ(host.Log().size(), 2u);
     EXPECT_EQ(host.Log()[0].code, 0) << "no request code of its own";
     EXPECT_EQ(host.Log()[0].wait, 0x0640);
