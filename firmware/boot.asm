@@ -216,6 +216,7 @@ InitializeStartState:
         MOV     R0, #MOD_NONE
         ST      R0, ModState
         ST      R0, CursorOn
+        ST      R0, MenuShown
         ST      R0, PendingKey
         ST      R0, PendingKey + 1
         MOV     R0, #lo(FrameBuf0)

@@ -415,26 +415,91 @@ CommandMode:
         ST      R0, SetAngleUnit
         RT
 
-; SHIFT MODE: the next display mode: Norm, Fix (2 decimals), Sci (10 digits).
+; SHIFT MODE: the setup menu. 1-3 choose the display mode (Fix and Sci then ask for their
+; digit: decimals 0-9, significant digits 1-9 or 0 for 10), 4-6 the angle unit; AC leaves it
+; as it was; other keys are refused.
 CommandSetup:
-        L       R0, SetDisplayMode
-        ADD     R0, #1
-        CMP     R0, #DISP_SCI + 1
-        BLT     .set
-        MOV     R0, #DISP_NORM
-.set:
-        ST      R0, SetDisplayMode
+        PUSH    LR
+        MOV     R0, #1
+        ST      R0, MenuShown
+        MOV     R0, #lo(MenuSetup)
+        MOV     R1, #hi(MenuSetup)
+        BL      DrawMenu
+.choose:
+        BL      KeyDispatchLoop
+        CMP     R0, #CMD_AC
+        BEQ     .done
+        ADD     R0, #-'1'
+        CMP     R0, #6
+        BGE     .refused
+        CMP     R0, #3
+        BGE     .angle
+        ; a display mode: Norm at once, Fix and Sci after their digit
+        MOV     R8, R0
+        CMP     R0, #DISP_NORM
+        BEQ     .setmode
+        MOV     R0, #lo(MenuFixDigits)
+        MOV     R1, #hi(MenuFixDigits)
+        CMP     R8, #DISP_FIX
+        BEQ     .ask
+        MOV     R0, #lo(MenuSciDigits)
+        MOV     R1, #hi(MenuSciDigits)
+.ask:
+        BL      DrawMenu
+.digit:
+        BL      KeyDispatchLoop
+        CMP     R0, #CMD_AC
+        BEQ     .done
+        ADD     R0, #-'0'
+        CMP     R0, #10
+        BLT     .digitok
+        BL      FlashIndicator
+        BAL     .digit
+.digitok:
+        ST      R0, SetDisplayDigits
+.setmode:
+        ST      R8, SetDisplayMode
+        CMP     R8, #DISP_NORM
+        BNE     .done
+        MOV     R0, #0
+        ST      R0, SetDisplayDigits
+        BAL     .done
+.angle:
+        ADD     R0, #-3
+        ST      R0, SetAngleUnit
+.done:
+        MOV     R0, #0
+        ST      R0, MenuShown
+        POP     PC
+.refused:
+        BL      FlashIndicator
+        BAL     .choose
+
+; Shows a menu: clears the screen and draws the texts at ER0 (NUL-terminated, one per text
+; row, an empty text ending them) from row 0.
+DrawMenu:
+        PUSH    LR
+        PUSH    XR8
+        MOV     ER8, ER0
+        BL      ClearDrawBuf
+        MOV     R10, #0
+.row:
+        L       R0, [ER8]
+        BEQ     .done
+        MOV     ER0, ER8
+        MOV     R2, #0
+        MOV     R3, R10
+        BL      DrawString
+        MOV     ER0, ER8
+        BL      StrLen
         MOV     R1, #0
-        CMP     R0, #DISP_FIX
-        BNE     .notfix
-        MOV     R1, #2
-.notfix:
-        CMP     R0, #DISP_SCI
-        BNE     .notsci
-        MOV     R1, #10
-.notsci:
-        ST      R1, SetDisplayDigits
-        RT
+        ADD     ER8, ER0
+        ADD     ER8, #1
+        ADD     R10, #1
+        BAL     .row
+.done:
+        POP     XR8
+        POP     PC
 
 ; Draws the whole screen into frame buffer 0: the input line and, when there is one, the
 ; result in the bottom row.

@@ -327,10 +327,12 @@ ShowScreen:
         POP     PC
 
 ; One blink of the input cursor (an underline in the cursor row of its cell), drawn straight
-; into the LCD buffer; nothing while a result is shown.
+; into the LCD buffer; nothing while a result or a menu is shown.
 CursorBlinkStep:
         PUSH    LR
         L       R0, ResultShown
+        BNE     .hook
+        L       R0, MenuShown
         BNE     .hook
         L       R0, CursorOn
         XOR     R0, #1

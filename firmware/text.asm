@@ -160,6 +160,18 @@ MsgSyntaxError:
 MsgStackError:
         asciz   "Stack ERROR"
 
+; Menus: one text per row, an empty text at the end.
+MenuSetup:
+        asciz   "1:Norm  2:Fix  3:Sci"
+        asciz   "4:Deg   5:Rad  6:Gra"
+        db      0
+MenuFixDigits:
+        asciz   "Fix 0~9?"
+        db      0
+MenuSciDigits:
+        asciz   "Sci 0~9?"
+        db      0
+
 ; Tokens other than digits that begin a value (for multiplication without a sign).
 ValueStartTokens:
         db      '.', '(', T_ANS, T_PI, T_EULER, T_EXP, "ABCDEFXYM"

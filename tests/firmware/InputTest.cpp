@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K1 ADD K2 EQ DEL", "1+2", ""},                   // DEL returns to editing
                       LineCase{"K1 ADD K2 EQ LEFT K0", "1+20", ""},
                       LineCase{"K1 ADD K2 EQ RIGHT K0", "01+2", ""},
-                      LineCase{"MODE SHIFT MODE K1 DIV K8 EQ", "1÷8", "0.13"},        // Fix 2
+                      LineCase{"MODE SHIFT MODE K2 K2 K1 DIV K8 EQ", "1÷8", "0.13"},  // Fix 2
                       LineCase{"K7 SHIFT RCL NEG ALPHA NEG MUL K2 EQ", "A×2", "14"},  // STO A
                       LineCase{"K7 SHIFT RCL K5 ALPHA NEG EQ", "7A", "0"},  // STO then no letter: refused
                       LineCase{"K1 ADD K2 EQ SHIFT RCL RPAREN ALPHA RPAREN EQ", "X", "3"},
@@ -173,16 +173,36 @@ TEST_F(Keys, MemoryIndicatorsFollowStoAndM) {
     EXPECT_FALSE(host.Indicator(2)) << "M back to 0";
 }
 
-TEST_F(Keys, DisplayModeIndicators) {
+TEST_F(Keys, SetupMenuChoosesTheDisplayModeAndTheAngleUnit) {
     ASSERT_TRUE(host.Press("SHIFT MODE"));
+    EXPECT_EQ(host.Text(0), "1:Norm  2:Fix  3:Sci");
+    EXPECT_EQ(host.Text(1), "4:Deg   5:Rad  6:Gra");
+    EXPECT_EQ(host.Data(0xF800 + 8 * 32), 0) << "no cursor under a menu";
+    ASSERT_TRUE(host.Press("K2"));
+    EXPECT_EQ(host.Text(0), "Fix 0~9?");
+    ASSERT_TRUE(host.Press("K4"));
     EXPECT_TRUE(host.Indicator(9));
-    ASSERT_TRUE(host.Press("SHIFT MODE"));
+    EXPECT_EQ(host.Text(0), "") << "back to the input line";
+    ASSERT_TRUE(host.Press("K1 DIV K3 EQ"));
+    EXPECT_EQ(host.Text(6), Right("0.3333"));
+    ASSERT_TRUE(host.Press("SHIFT MODE K3 K0"));
     EXPECT_FALSE(host.Indicator(9));
     EXPECT_TRUE(host.Indicator(10));
-    ASSERT_TRUE(host.Press("K2 EQ"));
-    EXPECT_EQ(host.Text(6), Right("2.000000000ᴇ00")) << host.Screen();
-    ASSERT_TRUE(host.Press("SHIFT MODE"));
+    EXPECT_EQ(host.Text(6), Right("3.333333333ᴇ-01")) << "the shown result follows the mode";
+    ASSERT_TRUE(host.Press("SHIFT MODE K5"));
+    EXPECT_TRUE(host.Indicator(7));
+    EXPECT_FALSE(host.Indicator(6));
+    ASSERT_TRUE(host.Press("SHIFT MODE K1"));
     EXPECT_FALSE(host.Indicator(10));
+    EXPECT_EQ(host.Text(6), Right("0.3333333333"));
+    // a key the menu does not take flashes; AC leaves everything as it was
+    host.ClearLog();
+    ASSERT_TRUE(host.Press("SHIFT MODE K9"));
+    ASSERT_GE(host.Log().size(), 2u);
+    EXPECT_EQ(host.Log()[host.Log().size() - 2].wait, 0x0640);
+    ASSERT_TRUE(host.Press("AC"));
+    EXPECT_TRUE(host.Indicator(7));
+    EXPECT_EQ(host.Text(6), Right("0.3333333333"));
 }
 
 TEST_F(Keys, LongLineScrollsToKeepTheCursorInView) {

@@ -203,7 +203,8 @@ TEST_F(Protocol, StackIsTheSameAtEveryKeyWait) {
                                "AC SHIFT SQRT NEG K8 EQ", "SHIFT RCL K5",
                                "SHIFT RCL NEG",           "HYP",
                                "AC SQRT K2 EQ",           "K5 MPLUS",
-                               "LPAREN LPAREN K1 EQ"};
+                               "LPAREN LPAREN K1 EQ",     "SHIFT MODE K2 K3",
+                               "SHIFT MODE K9 AC"};
     for (const char* keys : sequences) {
         ASSERT_TRUE(host.Press(keys)) << keys;
         EXPECT_EQ(host.Core().Regs().sp, sp) << keys;
