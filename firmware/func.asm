@@ -75,7 +75,9 @@ FnE4            equ FuncWorkArea + 196
 FnE5            equ FuncWorkArea + 206  ; FnExpSmall, FnLn1pSmall
 FnE6            equ FuncWorkArea + 216
 FnE7            equ FuncWorkArea + 226
-FuncWorkEnd     equ FuncWorkArea + 236
+FnLnLow         equ FuncWorkArea + 236  ; FnLnCore: ln x - the rounded result (about)
+FnExpLow        equ FuncWorkArea + 246  ; FnExpAny: the low part of the argument (even address)
+FuncWorkEnd     equ FuncWorkArea + 256
 
     ifndef FuncTables
     include "func_tables.asm"
@@ -478,12 +480,20 @@ FnExpSmall:
 
 ; FnExpCore: ER0 = dst, ER2 = x. dst = e^x; an overflow unwinds with a Math ERROR, a result
 ; below 1e-99 is 0. FnExpHalf: the same for e^x / 2 (halved before the range check, so it
-; reaches x = 230.95). Use FnE1-FnE6.
+; reaches x = 230.95). FnExpAny (R4 = 0, or 1 for the half): e^(x + FnExpLow), FnExpLow a few
+; units of x's last digit at most. Use FnE1-FnE6.
 FnExpCore:
     mov     r4, #0
-    bal     FnExpAny
+    bal     FnExpNoLow
 FnExpHalf:
     mov     r4, #1
+FnExpNoLow:
+    mov     er6, #0
+    st      er6, FnExpLow
+    st      er6, FnExpLow+2
+    st      er6, FnExpLow+4
+    st      er6, FnExpLow+6
+    st      er6, FnExpLow+8
 FnExpAny:
     push    lr
     push    xr8
@@ -532,6 +542,7 @@ FnExpAny:
     bl      FnSub
     FnCall3 FnMul, FnE1, FnE2, FnkLn10b
     FnCall3 FnSub, FnE3, FnE3, FnE1
+    FnCall3 FnAdd, FnE3, FnE3, FnExpLow
     FnCall2 FnExpSmall, FnE4, FnE3
     cmp     r14, #0
     beq     .scale
@@ -670,9 +681,10 @@ FnIsSmallU:
     sc
     rt
 
-; FnLnCore: ER0 = dst, ER2 = x > 0, R4 = 0 for ln x, 1 for log10 x. Uses FnE1-FnE7.
-; Far from 1, x = 10^e d (1 + u) and ln x = (e ln10a + ln d) + (e ln10b + low digits of ln d
-; + ln(1 + u)): the first sum is exact for small e, so the result rounds about once.
+; FnLnCore: ER0 = dst, ER2 = x > 0, R4 = 0 for ln x, 1 for log10 x. Uses FnE1-FnE7; for ln
+; also sets FnLnLow to what the result rounded away (0 near 1). Far from 1, x = 10^e d (1 + u)
+; and ln x = (e ln10a + ln d) + (e ln10b + low digits of ln d + ln(1 + u)), the rounding error
+; of each sum carried along (e ln10a is exact), so the result rounds about once.
 FnLnCore:
     push    lr
     push    xr8
@@ -689,7 +701,7 @@ FnLnCore:
     FnCall1 FnIsSmallU, FnE1
     bge     .far
     FnCall2 FnLn1pSmall, FnE2, FnE1
-    b       .out
+    b       .exact
 .far:
     ; x = 10^e m, m = d (1 + u), d = m's first two digits
     l       r12, 8[er10]
@@ -751,14 +763,31 @@ FnLnCore:
     mov     r0, #lo(FnE3)
     mov     r1, #hi(FnE3)
     bl      BcdFromInt
+    ; B = ln(1 + u) + low digits of ln d + e ln10b (small)
     FnCall3 FnMul, FnE2, FnE3, FnkLn10b
     FnCall3 FnAdd, FnE4, FnE4, FnE2
+    ; A = e ln10a + ln d; B takes what that sum rounds away, (e ln10a - A) + ln d
     FnCall3 FnMul, FnE3, FnE3, FnkLn10a
     mov     r4, #lo(FnkLnD)
     mov     r5, #hi(FnkLnD)
     add     er4, er14
+    FnCall2 FnAdd, FnE1, FnE3
+    FnCall3 FnSub, FnE3, FnE3, FnE1
+    mov     r4, #lo(FnkLnD)
+    mov     r5, #hi(FnkLnD)
+    add     er4, er14
     FnCall2 FnAdd, FnE3, FnE3
-    FnCall3 FnAdd, FnE2, FnE3, FnE4
+    FnCall3 FnAdd, FnE4, FnE4, FnE3
+    ; ln x = A + B, and what that rounds away, (A - ln x) + B (|A| >= |B| in both sums)
+    FnCall3 FnAdd, FnE2, FnE1, FnE4
+    FnCall3 FnSub, FnE1, FnE1, FnE2
+    FnCall3 FnAdd, FnLnLow, FnE1, FnE4
+    b       .out
+.exact:
+    mov     r0, #lo(FnLnLow)
+    mov     r1, #hi(FnLnLow)
+    mov     r4, #10
+    bl      BcdBufZero
 .out:
     ; FnE2 = ln x
     cmp     r13, #0
@@ -1273,8 +1302,8 @@ FuncPower:
     b       FnPowXY
 
 ; FuncPow: ER0 = dst, ER2 = x, stack word = y. dst = x^y. x < 0 needs a whole y; 0^y needs
-; y > 0. Whole y with |y| < 1000 by repeated squaring (relative error about |y| / 2 units
-; of the 15th digit), the rest as e^(y ln|x|).
+; y > 0. Whole y with |y| < 100 by repeated squaring (exact while the digits suffice), the
+; rest as e^(y ln|x|) with y ln|x| carried to about 20 digits.
 FuncPow:
     FnEnter
     FnLoadX
@@ -1303,9 +1332,9 @@ FnPowXY:
     cmp     r0, #0
     beq     .real
     l       r0, FnY+8
-    cmp     r0, #3
+    cmp     r0, #2
     bges    .real
-    ; whole y, |y| < 1000: the bits of |y| select the squares of x (or 1/x)
+    ; whole y, |y| < 100: the bits of |y| select the squares of x (or 1/x)
     FnCall1 FnToSmallInt, FnY
     mov     er12, er0
     FnCall2 BcdCopy, FnH1, FnX
@@ -1356,7 +1385,7 @@ FnPowXY:
     push    er0
     FnCall2 BcdMul, FnH3, FnH2
     add     sp, #2
-    bge     .exp
+    bge     .split
     l       r0, FnH2+9
     l       r1, FnY+9
     xor     r0, r1
@@ -1368,8 +1397,32 @@ FnPowXY:
     mov     r4, #10
     bl      BcdBufZero
     b       FuncDone
-.exp:
-    FnCall2 FnExpCore, FnR, FnH3
+.split:
+    ; y ln|x| to about 20 digits: y = y1 + y2 and ln|x| = h1 + h2 + FnLnLow with y1, h1 of
+    ; 7 digits, so y1 h1 is exact and the rest is small
+    FnCall2 BcdCopy, FnH4, FnY
+    mov     r0, #lo(FnH4)
+    mov     r1, #hi(FnH4)
+    mov     r2, #7
+    bl      BcdClearFrom
+    FnCall3 FnSub, FnH5, FnY, FnH4
+    FnCall2 BcdCopy, FnH1, FnH2
+    mov     r0, #lo(FnH1)
+    mov     r1, #hi(FnH1)
+    mov     r2, #7
+    bl      BcdClearFrom
+    FnCall3 FnSub, FnH2, FnH2, FnH1
+    ; FnExpLow = y FnLnLow + y1 h2 + y2 h1 + y2 h2, FnH3 = y1 h1
+    FnCall3 FnMul, FnExpLow, FnY, FnLnLow
+    FnCall3 FnMul, FnH3, FnH4, FnH2
+    FnCall3 FnAdd, FnExpLow, FnExpLow, FnH3
+    FnCall3 FnMul, FnH3, FnH5, FnH1
+    FnCall3 FnAdd, FnExpLow, FnExpLow, FnH3
+    FnCall3 FnMul, FnH3, FnH5, FnH2
+    FnCall3 FnAdd, FnExpLow, FnExpLow, FnH3
+    FnCall3 FnMul, FnH3, FnH4, FnH1
+    mov     r4, #0
+    FnCall2 FnExpAny, FnR, FnH3
     mov     r0, r14
     bl      FnSetSign
     b       FuncDone

@@ -25,10 +25,8 @@ const Case kCases[] = {
 #include "FuncCases.inc"
 };
 
-// 1 unit of the 13th digit; x^y with a large |y ln x| loses more (ln x is rounded to 15 digits
-// before it is multiplied by y).
+// 1 unit of the 13th digit.
 constexpr double kMaxUnits = 100.0;
-double MaxUnits(const std::string& routine) { return routine == "FuncPow" ? 300.0 : kMaxUnits; }
 
 // |got - exact| in units of the exact value's 15th significant digit.
 long double Units15(const bcdref::Num& got, const std::string& exact) {
@@ -56,8 +54,7 @@ void CheckValue(const std::string& what, const bcdref::Record& rec, const std::s
     }
     const long double units = Units15(got, exact);
     if (units > worst.units) worst = {units, what + " = " + bcdref::ToString(got)};
-    EXPECT_LE(units, MaxUnits(what.substr(0, what.find('('))))
-        << what << " = " << bcdref::ToString(got) << ", exact " << exact;
+    EXPECT_LE(units, kMaxUnits) << what << " = " << bcdref::ToString(got) << ", exact " << exact;
     const long double e = std::strtold(exact.c_str(), nullptr);
     const long double g = std::strtold(bcdref::ToString(got).c_str(), nullptr);
     const int ex = static_cast<int>(std::floor(std::log10(std::fabs(e))));
