@@ -49,3 +49,20 @@ function(u8_assemble name)
   set(${name}_LST ${base}.lst PARENT_SCOPE)
   set(${name}_BIN ${base}.bin PARENT_SCOPE)
 endfunction()
+
+# u8_writer_sources(<file.cpp>...): compile options for generated image writers in the current
+# folder. They keep the writers' constant bytes immediates in the code (no vector constants in
+# .rodata) and their very long straight-line functions quick to compile: GCC's variable tracking
+# and AddressSanitizer's use-after-scope checks cost minutes on them and find nothing there, since
+# each buffer is used only inside its own block. Figures: firmware/README.md.
+function(u8_writer_sources)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(options -fno-tree-vectorize -fno-tree-slp-vectorize -fno-var-tracking-assignments)
+  else()
+    set(options -fno-vectorize -fno-slp-vectorize)
+  endif()
+  if(U8_SANITIZE STREQUAL "address")
+    list(APPEND options -fno-sanitize-address-use-after-scope)
+  endif()
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()

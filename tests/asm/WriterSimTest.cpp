@@ -3,6 +3,7 @@
 // order changes anything.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -50,8 +51,10 @@ void SetUpSimulator() {
     for (uint32_t a = 0; a < u8asm::kCodeSize; ++a) {
         if (a >= 0xD000 && a < 0x10000) continue;
         if (seen[a] != expected[a]) {
-            return ::testing::AssertionFailure() << std::hex << "code 0x" << a << " reads 0x" << +seen[a]
-                                                 << ", the image has 0x" << +expected[a];
+            char message[80];
+            snprintf(message, sizeof message, "code 0x%05X reads 0x%02X, the image has 0x%02X", a, seen[a],
+                     expected[a]);
+            return ::testing::AssertionFailure() << message;
         }
     }
     return ::testing::AssertionSuccess();

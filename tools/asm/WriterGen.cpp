@@ -19,7 +19,18 @@ std::string WriterSource(int number, const std::vector<Entry>& entries, const st
     snprintf(buf, sizeof buf, "// Writer %d of 9: %zu entries, %zu records, %zu bytes.\n", number,
              entries.size(), records, bytes);
     out += buf;
-    out += "#include <cstdint>\n\n#include \"FirmwareImage.h\"\n#include \"SimU8.h\"\n\n";
+    out +=
+        "#include <bit>\n#include <cstdint>\n#include <cstring>\n\n#include \"FirmwareImage.h\"\n#include "
+        "\"SimU8.h\"\n\n"
+        "static_assert(std::endian::native == std::endian::little, \"the constants below are little-endian\");\n\n"
+        "namespace {\n\n"
+        "// Stores the bytes of v at p, least significant first: a record's bytes go into its buffer\n"
+        "// as 8-, 4-, 2- and 1-byte constants, which keeps them immediates in the code.\n"
+        "template <typename T>\n"
+        "inline void Put(uint8_t* p, T v) {\n"
+        "    std::memcpy(p, &v, sizeof v);\n"
+        "}\n\n"
+        "}  // namespace\n\n";
     snprintf(buf, sizeof buf, "void WriteFirmwareImage%d() {\n", number);
     out += buf;
     for (const Entry& e : entries) {
@@ -31,13 +42,17 @@ std::string WriterSource(int number, const std::vector<Entry>& entries, const st
         const Record& r = e.record;
         snprintf(buf, sizeof buf, "    {\n        uint8_t b[%zu];\n", r.bytes.size());
         out += buf;
-        for (size_t i = 0; i < r.bytes.size(); ++i) {
-            snprintf(buf, sizeof buf, "%sb[%zu] = 0x%02X;", i % 8 == 0 ? "        " : " ", i, r.bytes[i]);
-            out += buf;
-            if (i % 8 == 7 || i + 1 == r.bytes.size()) out += "\n";
+        size_t i = 0;
+        for (const size_t size : {size_t{8}, size_t{4}, size_t{2}, size_t{1}}) {
+            for (; r.bytes.size() - i >= size; i += size) {
+                unsigned long long v = 0;
+                for (size_t k = 0; k < size; ++k) v |= static_cast<unsigned long long>(r.bytes[i + k]) << (8 * k);
+                snprintf(buf, sizeof buf, "        Put<uint%zu_t>(b + %zu, 0x%0*llXu);\n", size * 8, i,
+                         static_cast<int>(size * 2), v);
+                out += buf;
+            }
         }
-        snprintf(buf, sizeof buf, "        WriteCodeMemory(0x%05X, %zu, b);\n    }\n", r.address,
-                 r.bytes.size());
+        snprintf(buf, sizeof buf, "        WriteCodeMemory(0x%05X, %zu, b);\n    }\n", r.address, r.bytes.size());
         out += buf;
     }
     out += "}\n";
