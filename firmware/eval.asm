@@ -3,7 +3,7 @@
 ;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
 ;   postfix := primary { square | reciprocal | '!' | '%' | ('^(' | 'x-th root(') expr [')']
-;                        | ('P' | 'C') primary }
+;                        | ('P' | 'C') primary | degree-mark [number degree-mark [number degree-mark]] }
 ;   primary := number | '(' expr [')'] | function '(' expr [')'] | 'log(' expr ',' expr [')']
 ;              | ('Pol(' | 'Rec(') expr ',' expr [')'] | Ran# | Ans | pi | e | variable
 ; (functions: FunctionTable; the argument's ')' may be missing at the end of the line)
@@ -238,6 +238,8 @@ EvalPostfix:
         BEQ     .power
         CMP     R0, #T_XROOT
         BEQ     .xroot
+        CMP     R0, #T_DEG
+        BEQ     .dms
         CMP     R0, #T_NPR
         BEQ     .combinatorial
         CMP     R0, #T_NCR
@@ -258,6 +260,12 @@ EvalPostfix:
         ADD     SP, #2
         BGE     .loop
         BAL     .failcode
+.dms:
+        ; degrees, then minutes and seconds if they follow with their own marks
+        MOV     ER0, ER8
+        BL      EvalDms
+        BGE     .loop
+        BAL     .fail
 .combinatorial:
         ; n P r, n C r: r is the value right after the sign
         MOV     R10, R0
@@ -577,6 +585,73 @@ EvalPolRec:
 .syntax:
         MOV     R0, #EVAL_SYNTAX
 .failed:
+        BL      EvalFail
+.done:
+        ADD     SP, #30
+        POP     XR8
+        POP     PC
+
+; ER0 = the degrees just read, with the degree mark at EvalPos. Reads "m mark" and "s mark"
+; after it when they are there (numbers, each followed by the mark) and makes the value
+; degrees + minutes / 60 + seconds / 3600 (FuncFromDms).
+EvalDms:
+        PUSH    LR
+        PUSH    XR8
+        ADD     SP, #-30                ; degrees, minutes, seconds
+        MOV     ER8, ER0
+        MOV     ER0, SP
+        MOV     ER2, ER8
+        BL      BcdCopy
+        MOV     ER0, SP
+        ADD     ER0, #NUM_SIZE
+        MOV     ER2, #0
+        BL      BcdFromInt
+        MOV     ER0, SP
+        ADD     ER0, #2 * NUM_SIZE
+        MOV     ER2, #0
+        BL      BcdFromInt
+        BL      EvalSkip
+        MOV     R10, #NUM_SIZE          ; where the next part goes
+.part:
+        CMP     R10, #3 * NUM_SIZE
+        BGE     .sum
+        BL      EvalPeek
+        MOV     R1, R0
+        ADD     R1, #-'0'
+        CMP     R1, #10
+        BLT     .number
+        CMP     R0, #'.'
+        BNE     .sum
+.number:
+        ; a number counts only when its own mark follows it
+        L       R11, EvalPos
+        BL      EvalNumberText
+        BL      EvalPeek
+        CMP     R0, #T_DEG
+        BEQ     .marked
+        ST      R11, EvalPos
+        BAL     .sum
+.marked:
+        BL      EvalSkip
+        MOV     ER0, SP
+        MOV     R2, R10
+        MOV     R3, #0
+        ADD     ER0, ER2
+        MOV     R2, #lo(ScratchText)
+        MOV     R3, #hi(ScratchText)
+        BL      BcdParse
+        BLT     .parsefail
+        ADD     R10, #NUM_SIZE
+        BAL     .part
+.sum:
+        MOV     ER0, ER8
+        MOV     ER2, SP
+        BL      FuncFromDms
+        BGE     .done
+        BL      EvalFail
+        BAL     .done
+.parsefail:
+        MOV     R0, R2
         BL      EvalFail
 .done:
         ADD     SP, #30

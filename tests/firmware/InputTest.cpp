@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SHIFT ADD K3 SHIFT RPAREN K4 EQ ALPHA PCT EQ", "Y", "53.13010235"},
         LineCase{"SHIFT SUB K2 SHIFT RPAREN K6 K0 EQ", "Rec(2,60", "1"},
         LineCase{"K2 SIN K3 K0 EQ", "2sin(30", "1"}, LineCase{"HYP SIN K1 EQ", "sinh(1", "1.175201194"},
-        LineCase{"SHIFT HYP TAN K0 DOT K5 EQ", "tanh⁻¹(0.5", "0.5493061443"}, LineCase{"HYP K1", "1", ""}),
+        LineCase{"SHIFT HYP TAN K0 DOT K5 EQ", "tanh⁻¹(0.5", "0.5493061443"}, LineCase{"HYP K1", "1", ""},
+        LineCase{"K1 K2 DMS K3 K0 DMS EQ", "12°30°", "12.5"},
+        LineCase{"K1 DMS K3 K0 DMS K3 K6 DMS ADD K1 EQ", "1°30°36°+1", "2.51"},
+        LineCase{"K2 DMS K3 EQ", "2°3", "6"}),  // a number without its mark multiplies
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
 using Keys = BootedFirmware;
