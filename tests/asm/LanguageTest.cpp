@@ -224,6 +224,8 @@ TEST(Outputs, MapAndListing) {
         u8asm::Assemble("K equ -3\nM equ 0x20\norg 0x10000\nStart: NOP\n.x: dw 0x1234\n", options);
     ASSERT_TRUE(r.Ok()) << r.ErrorText();
     EXPECT_EQ(r.MapText(), "K -0x3\nM 0x20\nStart 0x10000\nStart.x 0x10002\n");
+    EXPECT_EQ(u8asm::ParseSymbolMap(r.MapText()),
+              (std::map<std::string, int64_t>{{"K", -3}, {"M", 0x20}, {"Start", 0x10000}, {"Start.x", 0x10002}}));
     EXPECT_NE(r.listing.find("10000 8F FE"), std::string::npos) << r.listing;
     EXPECT_NE(r.listing.find("10002 34 12"), std::string::npos) << r.listing;
 }

@@ -1,5 +1,6 @@
 // Result and image helpers: error text, symbol map, checksum.
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "U8Asm.h"
@@ -68,6 +69,28 @@ uint32_t Result::Address(std::string_view name) const {
     const auto v = Value(name);
     if (!v) throw std::out_of_range("no symbol '" + std::string(name) + "'");
     return static_cast<uint32_t>(*v);
+}
+
+std::map<std::string, int64_t> ParseSymbolMap(std::string_view text) {
+    std::map<std::string, int64_t> symbols;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line(text.substr(pos, end - pos));
+        pos = end + 1;
+        const size_t space = line.find(' ');
+        if (space == std::string::npos || space == 0) continue;
+        std::string value = line.substr(space + 1);
+        const bool negative = !value.empty() && value[0] == '-';
+        if (negative) value.erase(0, 1);
+        if (value.size() < 3 || value.compare(0, 2, "0x") != 0) continue;
+        char* stop = nullptr;
+        const unsigned long long v = std::strtoull(value.c_str() + 2, &stop, 16);
+        if (*stop != '\0' && *stop != '\r') continue;
+        symbols[line.substr(0, space)] = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    }
+    return symbols;
 }
 
 uint16_t CodeChecksum(const Image& image, uint32_t skip) {

@@ -81,6 +81,10 @@ Result Assemble(std::string_view source, const Options& options = {});
 // Reads the file (errors if it cannot) and assembles it with options.fileName = path.
 Result AssembleFile(const std::string& path, Options options = {});
 
+// Reads a symbol map as MapText writes it ("NAME 0xVALUE" per line, "-0x..." for negative
+// values); lines that do not have this form are skipped.
+std::map<std::string, int64_t> ParseSymbolMap(std::string_view text);
+
 // The 16-bit sum of code bytes 0x00000-0x3FFFF except the two at `skip` (unwritten bytes count 0).
 uint16_t CodeChecksum(const Image& image, uint32_t skip);
 
