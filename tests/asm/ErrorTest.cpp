@@ -49,8 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MOV ER0, #64", "1: error: immediate 64"}, Case{"ADD ER0, #-65", "1: error: immediate -65"},
         Case{"ADD SP, #128", "1: error: immediate 128"}, Case{"MOV PSW, #-1", "1: error: immediate -1"},
         Case{"SWI #64", "1: error: software interrupt number 64"},
-        Case{"SLL R0, #8", "1: error: shift width 8"}, Case{"L R0, 0x10000", "1: error: data address 65536"},
+        Case{"SLL R0, #8", "1: error: shift width 8"},
+        Case{"L R0, 0x10000", "1: error: data address 0x10000 does not fit 16 bits"},
         Case{"L R0, -1", "1: error: data address -1"},
+        Case{"org 0x10000\nT: dw 0\nL R0, T",
+             "3: error: data address 0x10000 does not fit 16 bits (for a table in code segment 1 write "
+             "1:off(label))"},
         Case{"L R0, 0x10000[ER2]", "1: error: displacement 65536"}, Case{"SB R0.8", "1: error: bit number 8"},
         Case{"TB 0xF000.-1", "1: error: bit number -1"},
         Case{"L R0, 256:[ER2]", "1: error: data segment 256"},

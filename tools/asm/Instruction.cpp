@@ -24,7 +24,7 @@ const std::map<std::string, std::vector<const enc::Form*>, std::less<>>& FormsBy
 std::string Hex(int64_t v) {
     char buf[32];
     if (v < 0)
-        snprintf(buf, sizeof buf, "-0x%llX", static_cast<unsigned long long>(-v));
+        snprintf(buf, sizeof buf, "-0x%llX", 0ULL - static_cast<unsigned long long>(v));
     else
         snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(v));
     return buf;
@@ -37,6 +37,16 @@ int64_t Checked(const Value& value, int64_t lo, int64_t hi, const char* what) {
                        ") out of range " + std::to_string(lo) + ".." + std::to_string(hi));
     }
     return value.v;
+}
+
+// A data address is 16 bits; a code label in segments 1-3 needs off() and a segment prefix.
+int64_t CheckedDataAddress(const Value& value) {
+    if (value.known && value.v >= 0x10000 && value.v < 0x40000) {
+        throw AsmError("data address " + Hex(value.v) +
+                       " does not fit 16 bits (for a table in code segment " + std::to_string(value.v >> 16) +
+                       " write " + std::to_string(value.v >> 16) + ":off(label))");
+    }
+    return Checked(value, 0, 0xFFFF, "data address");
 }
 
 bool IsReg(const Operand& op, RegClass cls) { return op.kind == Kind::Reg && op.regClass == cls; }
@@ -172,14 +182,14 @@ void Place(Slot slot, const Operand& op, Encoded& e, uint32_t address, const std
             w |= static_cast<uint16_t>(op.value.v & 0x3F);
             break;
         case Slot::MemDadr:
-            e.ext = static_cast<uint16_t>(Checked(op.value, 0, 0xFFFF, "data address"));
+            e.ext = static_cast<uint16_t>(CheckedDataAddress(op.value));
             break;
         case Slot::BitReg:
             w |= static_cast<uint16_t>((op.reg << 8) | (Checked(op.bit, 0, 7, "bit number") << 4));
             break;
         case Slot::BitDadr:
             w |= static_cast<uint16_t>(Checked(op.bit, 0, 7, "bit number") << 4);
-            e.ext = static_cast<uint16_t>(Checked(op.value, 0, 0xFFFF, "data address"));
+            e.ext = static_cast<uint16_t>(CheckedDataAddress(op.value));
             break;
         case Slot::Cond:
             w |= static_cast<uint16_t>(op.cond << 8);

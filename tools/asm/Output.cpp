@@ -50,7 +50,7 @@ std::string Result::MapText() const {
         if (sym.isLabel) {
             snprintf(buf, sizeof buf, " 0x%05llX\n", static_cast<unsigned long long>(sym.value));
         } else if (sym.value < 0) {
-            snprintf(buf, sizeof buf, " -0x%llX\n", static_cast<unsigned long long>(-sym.value));
+            snprintf(buf, sizeof buf, " -0x%llX\n", 0ULL - static_cast<unsigned long long>(sym.value));
         } else {
             snprintf(buf, sizeof buf, " 0x%llX\n", static_cast<unsigned long long>(sym.value));
         }
@@ -88,7 +88,7 @@ std::map<std::string, int64_t> ParseSymbolMap(std::string_view text) {
         char* stop = nullptr;
         const unsigned long long v = std::strtoull(value.c_str() + 2, &stop, 16);
         if (*stop != '\0' && *stop != '\r') continue;
-        symbols[line.substr(0, space)] = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+        symbols[line.substr(0, space)] = static_cast<int64_t>(negative ? 0ULL - v : v);
     }
     return symbols;
 }
