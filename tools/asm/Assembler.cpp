@@ -251,36 +251,37 @@ class Pass {
             AddListing(loc, raw);
     }
 
+    // One listing line per source line: line number, address, up to 8 bytes and the text; longer
+    // data continues on lines of 8 bytes with their addresses.
     void AddListing(const Location& loc, const std::string& raw) {
         if (loc.file != listedFile_) {
             listing += "; " + loc.file + "\n";
             listedFile_ = loc.file;
         }
-        char head[48];
-        size_t i = 0;
-        do {
+        char buf[64];
+        for (size_t row = 0; row == 0 || row < lineBytes_.size(); row += 8) {
             std::string hex;
-            for (size_t k = 0; k < 8 && i < lineBytes_.size(); ++k, ++i) {
-                char b[4];
-                snprintf(b, sizeof b, "%02X ", lineBytes_[i]);
-                hex += b;
+            for (size_t k = row; k < row + 8 && k < lineBytes_.size(); ++k) {
+                snprintf(buf, sizeof buf, "%02X ", lineBytes_[k]);
+                hex += buf;
             }
-            if (i <= 8) {
-                snprintf(head, sizeof head, "%6d  ", loc.line);
-                listing += head;
-                if (lineBytes_.empty())
+            const unsigned address = lineAddress_ + static_cast<unsigned>(row);
+            if (row == 0) {
+                snprintf(buf, sizeof buf, "%6d  ", loc.line);
+                listing += buf;
+                if (lineBytes_.empty()) {
                     listing += "      ";
-                else
-                    listing += HexAddress(lineAddress_).substr(2) + " ";
-                snprintf(head, sizeof head, "%-24s  ", hex.c_str());
-                listing += head;
-                listing += raw + "\n";
+                } else {
+                    snprintf(buf, sizeof buf, "%05X ", address);
+                    listing += buf;
+                }
+                snprintf(buf, sizeof buf, "%-24s  ", hex.c_str());
+                listing += buf + raw + "\n";
             } else {
-                snprintf(head, sizeof head, "        %05X %s\n",
-                         static_cast<unsigned>(lineAddress_ + i - (i - 1) % 8 - 1), hex.c_str());
-                listing += head;
+                snprintf(buf, sizeof buf, "        %05X %s\n", address, hex.c_str());
+                listing += buf;
             }
-        } while (i < lineBytes_.size());
+        }
     }
 
     void HandleLine(const Location& loc, const std::string& raw, int depth) {
