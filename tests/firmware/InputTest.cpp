@@ -227,6 +227,13 @@ TEST_F(Keys, LongLineScrollsToKeepTheCursorInView) {
     EXPECT_TRUE(host.Indicator(19)) << "more on the right";
 }
 
+TEST_F(Keys, ANumberAsLongAsTheLineIsReadWhole) {
+    std::string keys;
+    for (int i = 0; i < 95; ++i) keys += " K1";
+    ASSERT_TRUE(host.Press(keys + " EQ"));
+    EXPECT_EQ(host.Text(6), Right("1.111111111ᴇ94"));
+}
+
 TEST_F(Keys, AFullLineRefusesTheNextToken) {
     std::string keys;
     for (int i = 0; i < kInputMax; ++i) keys += " K1";
