@@ -75,7 +75,7 @@ TEST(RoundTrip, ProgramWithLabels) {
     const char* source = R"(
         org 0x20100
 Start:  MOV ER0, #lo(Data)
-        L R1, 2:off(Data)
+        L R1, seg(Data):off(Data)
         ST ER2, R4:lo(Data)[ER4]
         LEA off(Data) + 1
 .loop:  ADD R0, #-1
@@ -84,7 +84,7 @@ Start:  MOV ER0, #lo(Data)
         B Start.loop
         TB 0xF014.5
         BEQ .done
-        SB off(Data).3
+        SB seg(Data):off(Data).3
 .done:  POP PC
 Data:   dw 0x1234
         org 0x30000
