@@ -165,6 +165,17 @@ DEBUG equ 1
     EXPECT_EQ(r.image.chunks.at(0).bytes, (std::vector<uint8_t>{1, 3, 6}));
 }
 
+TEST(Conditionals, DefinesFromTheOptions) {
+    u8asm::Options options;
+    options.defines = {{"TEST_BUILD", 1}, {"BASE", 0x300}};
+    const u8asm::Result r = u8asm::Assemble("org BASE\nifdef TEST_BUILD\ndb 1\nelse\ndb 2\nendif\n", options);
+    ASSERT_TRUE(r.Ok()) << r.ErrorText();
+    EXPECT_EQ(r.image.chunks.at(0).address, 0x300u);
+    EXPECT_EQ(r.image.chunks.at(0).bytes, std::vector<uint8_t>{1});
+    options.defines = {{"R1", 1}};
+    EXPECT_NE(u8asm::Assemble("NOP", options).ErrorText().find("'R1' is a register name"), std::string::npos);
+}
+
 TEST(Includes, BesideTheIncludingFileThenIncludeDirs) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("u8asm_include_test_" + std::to_string(::getpid()));
@@ -224,8 +235,9 @@ TEST(Outputs, MapAndListing) {
         u8asm::Assemble("K equ -3\nM equ 0x20\norg 0x10000\nStart: NOP\n.x: dw 0x1234\n", options);
     ASSERT_TRUE(r.Ok()) << r.ErrorText();
     EXPECT_EQ(r.MapText(), "K -0x3\nM 0x20\nStart 0x10000\nStart.x 0x10002\n");
-    EXPECT_EQ(u8asm::ParseSymbolMap(r.MapText()),
-              (std::map<std::string, int64_t>{{"K", -3}, {"M", 0x20}, {"Start", 0x10000}, {"Start.x", 0x10002}}));
+    EXPECT_EQ(
+        u8asm::ParseSymbolMap(r.MapText()),
+        (std::map<std::string, int64_t>{{"K", -3}, {"M", 0x20}, {"Start", 0x10000}, {"Start.x", 0x10002}}));
     EXPECT_NE(r.listing.find("10000 8F FE"), std::string::npos) << r.listing;
     EXPECT_NE(r.listing.find("10002 34 12"), std::string::npos) << r.listing;
 }

@@ -11,7 +11,8 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: u8asm [-I dir]... -o image.hex [-l listing.lst] [-m symbols.map] [-b image.bin]\n"
+    std::cerr << "usage: u8asm [-I dir]... [-D name[=value]]... -o image.hex [-l listing.lst] [-m "
+                 "symbols.map] [-b image.bin]\n"
                  "             [--checksum-at address] [--depfile file.d] source.asm\n";
     return 2;
 }
@@ -43,6 +44,19 @@ int main(int argc, char** argv) {
             options.includeDirs.push_back(value);
         } else if (arg.rfind("-I", 0) == 0 && arg.size() > 2) {
             options.includeDirs.push_back(arg.substr(2));
+        } else if (arg == "-D" || (arg.rfind("-D", 0) == 0 && arg.size() > 2)) {
+            std::string define = arg.size() > 2 ? arg.substr(2) : "";
+            if (define.empty() && !next(define)) return Usage();
+            const size_t eq = define.find('=');
+            const std::string name = define.substr(0, eq);
+            const std::string text = eq == std::string::npos ? "1" : define.substr(eq + 1);
+            char* end = nullptr;
+            const long long v = std::strtoll(text.c_str(), &end, 0);
+            if (name.empty() || !end || *end) {
+                std::cerr << "u8asm: bad definition '" << define << "' (NAME or NAME=number)\n";
+                return 2;
+            }
+            options.defines[name] = v;
         } else if (arg == "-o") {
             if (!next(hexPath)) return Usage();
         } else if (arg == "-l") {

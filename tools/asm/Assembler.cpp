@@ -146,6 +146,13 @@ class Pass {
         : options_(options), cache_(cache), previous_(previous), number_(number), written_(kCodeSize, 0) {}
 
     void Run(std::string_view source) {
+        for (const auto& [name, value] : options_.defines) {
+            try {
+                Define(name, value, false);
+            } catch (const AsmError& e) {
+                Error(Location{options_.fileName, 0, ""}, e.what());
+            }
+        }
         ProcessSource(options_.fileName, source, 0);
         if (collecting_) Error(collectStart_, "macro '" + collectName_ + "' has no endm");
         for (const Conditional& c : conditionals_) Error(c.where, "if without endif");

@@ -28,6 +28,8 @@ struct Options {
     std::map<std::string, std::string> virtualFiles;
     // Store the 16-bit sum of all code bytes, except these two, at this address (low byte first).
     std::optional<uint32_t> checksumAt;
+    // Constants defined before the first line, as if by "name equ value".
+    std::map<std::string, int64_t> defines;
     // Build the listing text (off by default; it costs time and memory on big programs).
     bool listing = false;
 };

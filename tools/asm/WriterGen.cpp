@@ -22,7 +22,8 @@ std::string WriterSource(int number, const std::vector<Entry>& entries, const st
     out +=
         "#include <bit>\n#include <cstdint>\n#include <cstring>\n\n#include \"FirmwareImage.h\"\n#include "
         "\"SimU8.h\"\n\n"
-        "static_assert(std::endian::native == std::endian::little, \"the constants below are little-endian\");\n\n"
+        "static_assert(std::endian::native == std::endian::little, \"the constants below are "
+        "little-endian\");\n\n"
         "namespace {\n\n"
         "// Stores the bytes of v at p, least significant first: a record's bytes go into its buffer\n"
         "// as 8-, 4-, 2- and 1-byte constants, which keeps them immediates in the code.\n"
@@ -46,13 +47,15 @@ std::string WriterSource(int number, const std::vector<Entry>& entries, const st
         for (const size_t size : {size_t{8}, size_t{4}, size_t{2}, size_t{1}}) {
             for (; r.bytes.size() - i >= size; i += size) {
                 unsigned long long v = 0;
-                for (size_t k = 0; k < size; ++k) v |= static_cast<unsigned long long>(r.bytes[i + k]) << (8 * k);
+                for (size_t k = 0; k < size; ++k)
+                    v |= static_cast<unsigned long long>(r.bytes[i + k]) << (8 * k);
                 snprintf(buf, sizeof buf, "        Put<uint%zu_t>(b + %zu, 0x%0*llXu);\n", size * 8, i,
                          static_cast<int>(size * 2), v);
                 out += buf;
             }
         }
-        snprintf(buf, sizeof buf, "        WriteCodeMemory(0x%05X, %zu, b);\n    }\n", r.address, r.bytes.size());
+        snprintf(buf, sizeof buf, "        WriteCodeMemory(0x%05X, %zu, b);\n    }\n", r.address,
+                 r.bytes.size());
         out += buf;
     }
     out += "}\n";
