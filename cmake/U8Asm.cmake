@@ -1,7 +1,7 @@
 # Build-time assembly with the project's assembler (tools/asm).
 #
 #   u8_assemble(<name> SOURCE <file.asm>
-#               [INCLUDE_DIRS <dir>...] [DEPENDS <file-or-target>...]
+#               [INCLUDE_DIRS <dir>...] [DEPENDS <file-or-target>...] [DEFINES <name=value>...]
 #               [CHECKSUM_AT <address>] [OUTPUT_DIR <dir>] [OUTPUT_NAME <base>])
 #
 # Assembles <file.asm> whenever it, a file it includes or a DEPENDS entry changes, into
@@ -13,7 +13,7 @@
 include_guard(GLOBAL)
 
 function(u8_assemble name)
-  cmake_parse_arguments(A "" "SOURCE;CHECKSUM_AT;OUTPUT_DIR;OUTPUT_NAME" "INCLUDE_DIRS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "SOURCE;CHECKSUM_AT;OUTPUT_DIR;OUTPUT_NAME" "INCLUDE_DIRS;DEPENDS;DEFINES" ${ARGN})
   if(NOT A_SOURCE)
     message(FATAL_ERROR "u8_assemble(${name}): SOURCE is required")
   endif()
@@ -29,6 +29,9 @@ function(u8_assemble name)
   foreach(dir ${A_INCLUDE_DIRS})
     get_filename_component(dir "${dir}" ABSOLUTE)
     list(APPEND args -I ${dir})
+  endforeach()
+  foreach(define ${A_DEFINES})
+    list(APPEND args -D ${define})
   endforeach()
   if(A_CHECKSUM_AT)
     list(APPEND args --checksum-at ${A_CHECKSUM_AT})
