@@ -218,6 +218,9 @@ InitializeStartState:
         ST      R0, CursorOn
         ST      R0, MenuShown
         ST      R0, PendingKey
+        MOV     R0, #HIST_NONE
+        ST      R0, HistPos
+        MOV     R0, #0
         ST      R0, PendingKey + 1
         MOV     R0, #lo(FrameBuf0)
         MOV     R1, #hi(FrameBuf0)
@@ -264,6 +267,12 @@ CheckSettings:
         MOV     R0, #0
         ST      R0, ResultShown
 .resultok:
+        L       R0, HistCount
+        CMP     R0, #HIST_SLOTS + 1
+        BLT     .historyok
+        MOV     R0, #0
+        ST      R0, HistCount
+.historyok:
         RT
 
 ; Every interrupt vector but TM0INT's: nothing to do, the host's answers are consumed by

@@ -743,6 +743,7 @@ EvaluateInput:
         MOV     R2, #lo(EvalAcc)
         MOV     R3, #hi(EvalAcc)
         BL      BcdCopy
+        BL      HistoryPush
         MOV     R0, #1
         ST      R0, ResultShown
         RC

@@ -16,7 +16,7 @@ HostAreaOffsets:
 CommandHandlers:
         dw      CommandDelete, CommandClear, CommandLeft, CommandRight
         dw      CommandEquals, CommandMode, CommandSetup, CommandStore
-        dw      CommandMemoryAdd, CommandMemorySubtract
+        dw      CommandMemoryAdd, CommandMemorySubtract, CommandUp, CommandDown
 
         align   2
 ; Texts of the tokens from 0x80 on, in token order.
@@ -50,6 +50,8 @@ HexDigits:
 KeyMap:
         db      KEY_SHIFT,  CMD_SHIFT,  CMD_SHIFT,  CMD_SHIFT
         db      KEY_ALPHA,  CMD_ALPHA,  CMD_ALPHA,  CMD_ALPHA
+        db      KEY_UP,     CMD_UP,     0,          0
+        db      KEY_DOWN,   CMD_DOWN,   0,          0
         db      KEY_LEFT,   CMD_LEFT,   CMD_LEFT,   CMD_LEFT
         db      KEY_RIGHT,  CMD_RIGHT,  CMD_RIGHT,  CMD_RIGHT
         db      KEY_MODE,   CMD_MODE,   CMD_SETUP,  0

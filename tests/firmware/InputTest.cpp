@@ -227,6 +227,41 @@ TEST_F(Keys, LongLineScrollsToKeepTheCursorInView) {
     EXPECT_TRUE(host.Indicator(19)) << "more on the right";
 }
 
+// UP and DOWN walk through the input lines of earlier calculations, newest first.
+struct HistoryCase {
+    const char* keys;
+    const char* input;
+    bool flashed;  // the last key was refused
+};
+
+class History : public BootedFirmware, public ::testing::WithParamInterface<HistoryCase> {};
+
+TEST_P(History, RecallsEarlierInputLines) {
+    const HistoryCase& c = GetParam();
+    ASSERT_TRUE(host.Press("K1 EQ K2 ADD K2 EQ K3 EQ"));
+    host.ClearLog();
+    ASSERT_TRUE(host.Press(c.keys));
+    EXPECT_EQ(host.Text(0), c.input) << c.keys;
+    const auto& log = host.Log();
+    const bool flashed = log.size() >= 2 && log[log.size() - 2].wait == 0x0640;
+    EXPECT_EQ(flashed, c.flashed) << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, History,
+    ::testing::Values(HistoryCase{"AC UP", "3", false}, HistoryCase{"UP UP", "2+2", false},
+                      HistoryCase{"UP UP UP", "1", false}, HistoryCase{"UP UP UP UP", "1", true},
+                      HistoryCase{"UP UP DOWN", "3", false}, HistoryCase{"DOWN", "3", true},
+                      HistoryCase{"UP UP K5 UP", "3", false}, HistoryCase{"UP UP EQ UP UP", "3", false},
+                      HistoryCase{"K3 EQ UP UP", "2+2", false}));
+
+TEST_F(Keys, UpWithoutHistoryIsRefused) {
+    host.ClearLog();
+    ASSERT_TRUE(host.Press("UP"));
+    ASSERT_EQ(host.Log().size(), 2u);
+    EXPECT_EQ(host.Log()[0].wait, 0x0640);
+}
+
 TEST_F(Keys, ANumberAsLongAsTheLineIsReadWhole) {
     std::string keys;
     for (int i = 0; i < 95; ++i) keys += " K1";

@@ -204,7 +204,7 @@ TEST_F(Protocol, StackIsTheSameAtEveryKeyWait) {
                                "SHIFT RCL NEG",           "HYP",
                                "AC SQRT K2 EQ",           "K5 MPLUS",
                                "LPAREN LPAREN K1 EQ",     "SHIFT MODE K2 K3",
-                               "SHIFT MODE K9 AC"};
+                               "SHIFT MODE K9 AC",        "UP UP DOWN DOWN"};
     for (const char* keys : sequences) {
         ASSERT_TRUE(host.Press(keys)) << keys;
         EXPECT_EQ(host.Core().Regs().sp, sp) << keys;
@@ -284,7 +284,7 @@ TEST_F(Protocol, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
 
 TEST_F(Protocol, RefusedKeyFlashesTheBusyIndicator) {
     host.ClearLog();
-    ASSERT_TRUE(host.Press("UP"));
+    ASSERT_TRUE(host.Press("RCL"));
     ASSERT_EQ(host.Log().size(), 2u);
     EXPECT_EQ(host.Log()[0].code, 0) << "no request code of its own";
     EXPECT_EQ(host.Log()[0].wait, 0x0640);
