@@ -61,7 +61,7 @@ TEST_F(Tools, AssembleWritesAllOutputsAndDisassembleReadsThemBack) {
 
     ASSERT_EQ(Run(std::string(U8IMAGEGEN_TOOL) + " " + Path("p.hex") + " " + dir_.string()), 0)
         << Read("err.txt");
-    EXPECT_NE(Read("FirmwareImage1.cpp").find("WriteCodeMemory(0x00100, 6, b);"), std::string::npos);
+    EXPECT_NE(Read("FirmwareImage1.cpp").find("WriteCodeMemory(0x00100, 6, "), std::string::npos);
     EXPECT_NE(Read("FirmwareImage9.cpp").find("void WriteFirmwareImage9() {\n}"), std::string::npos);
 }
 

@@ -20,18 +20,12 @@ std::string WriterSource(int number, const std::vector<Entry>& entries, const st
              entries.size(), records, bytes);
     out += buf;
     out +=
-        "#include <bit>\n#include <cstdint>\n#include <cstring>\n\n#include \"FirmwareImage.h\"\n#include "
-        "\"SimU8.h\"\n\n"
+        "#include <bit>\n#include <cstdint>\n\n#include \"FirmwareImage.h\"\n#include \"SimU8.h\"\n\n"
+        "// Each record's bytes are set as 64-bit constants (least significant byte first) into a buffer\n"
+        "// of its own, which keeps them immediates in the code; WriteCodeMemory reads the buffer's first\n"
+        "// bytes through an unsigned-char pointer.\n"
         "static_assert(std::endian::native == std::endian::little, \"the constants below are "
-        "little-endian\");\n\n"
-        "namespace {\n\n"
-        "// Stores the bytes of v at p, least significant first: a record's bytes go into its buffer\n"
-        "// as 8-, 4-, 2- and 1-byte constants, which keeps them immediates in the code.\n"
-        "template <typename T>\n"
-        "inline void Put(uint8_t* p, T v) {\n"
-        "    std::memcpy(p, &v, sizeof v);\n"
-        "}\n\n"
-        "}  // namespace\n\n";
+        "little-endian\");\n\n";
     snprintf(buf, sizeof buf, "void WriteFirmwareImage%d() {\n", number);
     out += buf;
     for (const Entry& e : entries) {
@@ -41,21 +35,20 @@ std::string WriterSource(int number, const std::vector<Entry>& entries, const st
             continue;
         }
         const Record& r = e.record;
-        snprintf(buf, sizeof buf, "    {\n        uint8_t b[%zu];\n", r.bytes.size());
+        const size_t words = (r.bytes.size() + 7) / 8;
+        snprintf(buf, sizeof buf, "    {\n        uint64_t b[%zu];\n", words);
         out += buf;
-        size_t i = 0;
-        for (const size_t size : {size_t{8}, size_t{4}, size_t{2}, size_t{1}}) {
-            for (; r.bytes.size() - i >= size; i += size) {
-                unsigned long long v = 0;
-                for (size_t k = 0; k < size; ++k)
-                    v |= static_cast<unsigned long long>(r.bytes[i + k]) << (8 * k);
-                snprintf(buf, sizeof buf, "        Put<uint%zu_t>(b + %zu, 0x%0*llXu);\n", size * 8, i,
-                         static_cast<int>(size * 2), v);
-                out += buf;
+        for (size_t w = 0; w < words; ++w) {
+            unsigned long long v = 0;
+            for (size_t k = 0; k < 8 && 8 * w + k < r.bytes.size(); ++k) {
+                v |= static_cast<unsigned long long>(r.bytes[8 * w + k]) << (8 * k);
             }
+            snprintf(buf, sizeof buf, "        b[%zu] = 0x%016llXu;\n", w, v);
+            out += buf;
         }
-        snprintf(buf, sizeof buf, "        WriteCodeMemory(0x%05X, %zu, b);\n    }\n", r.address,
-                 r.bytes.size());
+        snprintf(buf, sizeof buf,
+                 "        WriteCodeMemory(0x%05X, %zu, reinterpret_cast<const uint8_t*>(b));\n    }\n",
+                 r.address, r.bytes.size());
         out += buf;
     }
     out += "}\n";

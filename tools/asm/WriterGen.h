@@ -1,6 +1,6 @@
 // C++ source of the image writers: WriteFirmwareImage1..9, each a straight run of
 // WriteCodeMemory calls, one per record, with the record's bytes set into an automatic buffer
-// from constants (8-, 4-, 2- and 1-byte pieces) right before its call.
+// from 64-bit constants right before its call; no other call, loop, branch or table.
 #pragma once
 
 #include <string>
