@@ -273,6 +273,12 @@ CheckSettings:
         MOV     R0, #0
         ST      R0, HistCount
 .historyok:
+        L       R0, ResultDms
+        CMP     R0, #2
+        BLT     .dmsok
+        MOV     R0, #0
+        ST      R0, ResultDms
+.dmsok:
         RT
 
 ; Every interrupt vector but TM0INT's: nothing to do, the host's answers are consumed by

@@ -744,6 +744,8 @@ EvaluateInput:
         MOV     R3, #hi(EvalAcc)
         BL      BcdCopy
         BL      HistoryPush
+        MOV     R0, #0
+        ST      R0, ResultDms
         MOV     R0, #1
         ST      R0, ResultShown
         RC
@@ -790,6 +792,18 @@ ValueForMemory:
 .shown:
         RC
         RT
+
+; S<>D: a shown result switches between decimal and degrees-minutes-seconds; refused
+; while editing.
+CommandSD:
+        L       R0, ResultShown
+        BEQ     .refused
+        L       R0, ResultDms
+        XOR     R0, #1
+        ST      R0, ResultDms
+        RT
+.refused:
+        B       FlashIndicator
 
 ; STO then a variable letter: the value (ValueForMemory) goes into that variable.
 CommandStore:
@@ -866,6 +880,11 @@ VariableAddress:
 ; Writes ResultText: Ans in the display mode of the settings.
 FormatAns:
         PUSH    LR
+        L       R0, ResultDms
+        BEQ     .decimal
+        BL      FormatAnsDms
+        BGE     .done
+.decimal:
         MOV     R0, #lo(ResultText)
         MOV     R1, #hi(ResultText)
         MOV     R2, #lo(VarAns)
@@ -877,4 +896,55 @@ FormatAns:
         MOV     R5, #1
 .format:
         BL      BcdFormat
+.done:
+        POP     PC
+
+; Writes ResultText: Ans as degrees, minutes and seconds, each with the degree mark
+; ("-1°30°0°"). C = 1 when Ans has no such form (FuncToDms fails), ResultText then unwritten.
+FormatAnsDms:
+        PUSH    LR
+        PUSH    XR8
+        ADD     SP, #-3 * NUM_SIZE
+        MOV     ER0, SP
+        MOV     R2, #lo(VarAns)
+        MOV     R3, #hi(VarAns)
+        BL      FuncToDms
+        BLT     .done
+        MOV     R8, #lo(ResultText)
+        MOV     R9, #hi(ResultText)
+        L       R0, VarAns + 9
+        BEQ     .parts
+        MOV     R0, #'-'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+.parts:
+        MOV     R10, #0                 ; offset of the part
+.part:
+        MOV     ER0, SP
+        MOV     R2, R10
+        MOV     R3, #0
+        ADD     ER0, ER2
+        MOV     ER2, ER0
+        BL      BcdAbs
+        MOV     ER2, SP
+        MOV     R0, R10
+        MOV     R1, #0
+        ADD     ER2, ER0
+        MOV     ER0, ER8
+        MOV     R4, #DISP_NORM
+        MOV     R5, #1
+        BL      BcdFormat
+        MOV     ER8, ER0
+        MOV     R0, #CH_DEGREE
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        ADD     R10, #NUM_SIZE
+        CMP     R10, #3 * NUM_SIZE
+        BLT     .part
+        MOV     R0, #0
+        ST      R0, [ER8]
+        RC
+.done:
+        ADD     SP, #3 * NUM_SIZE
+        POP     XR8
         POP     PC

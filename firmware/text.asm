@@ -17,6 +17,7 @@ CommandHandlers:
         dw      CommandDelete, CommandClear, CommandLeft, CommandRight
         dw      CommandEquals, CommandMode, CommandSetup, CommandStore
         dw      CommandMemoryAdd, CommandMemorySubtract, CommandUp, CommandDown
+        dw      CommandSD
 
         align   2
 ; Texts of the tokens from 0x80 on, in token order.
@@ -71,6 +72,7 @@ KeyMap:
         db      KEY_SIN,    T_SIN,      T_ASIN,     'D'
         db      KEY_COS,    T_COS,      T_ACOS,     'E'
         db      KEY_TAN,    T_TAN,      T_ATAN,     'F'
+        db      KEY_SD,     CMD_SD,     0,          0
         db      KEY_LPAREN, '(',        0,          0
         db      KEY_RPAREN, ')',        ',',        'X'
         db      KEY_PCT,    '%',        0,          'Y'

@@ -134,6 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K2 SIN K3 K0 EQ", "2sin(30", "1"}, LineCase{"HYP SIN K1 EQ", "sinh(1", "1.175201194"},
         LineCase{"SHIFT HYP TAN K0 DOT K5 EQ", "tanh⁻¹(0.5", "0.5493061443"}, LineCase{"HYP K1", "1", ""},
         LineCase{"K1 K2 DMS K3 K0 DMS EQ", "12°30°", "12.5"},
+        LineCase{"K1 K2 DOT K5 EQ SD", "12.5", "12°30°0°"}, LineCase{"K1 K2 DOT K5 EQ SD SD", "12.5", "12.5"},
+        LineCase{"NEG K0 DOT K5 EQ SD", "⁻0.5", "-0°30°0°"},
+        LineCase{"K1 DOT K2 K3 K4 K5 EQ SD", "1.2345", "1°14°4.2°"},
         LineCase{"K1 DMS K3 K0 DMS K3 K6 DMS ADD K1 EQ", "1°30°36°+1", "2.51"},
         LineCase{"K2 DMS K3 EQ", "2°3", "6"}),  // a number without its mark multiplies
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
