@@ -58,13 +58,13 @@ FnY             equ FuncWorkArea + 26   ; second argument
 FnR             equ FuncWorkArea + 36   ; result
 FnR2            equ FuncWorkArea + 46   ; second result (FuncPol, FuncRec, FuncToDms)
 FnR3            equ FuncWorkArea + 56   ; third result (FuncToDms)
-FnWI            equ FuncWorkArea + 66   ; FnIsInt
+FnWI            equ FuncWorkArea + 66   ; FnIsInt, FnCmpInt, FnLn1pSmall
 FnH1            equ FuncWorkArea + 76   ; temporaries of the public routines
 FnH2            equ FuncWorkArea + 86
 FnH3            equ FuncWorkArea + 96
 FnH4            equ FuncWorkArea + 106
 FnH5            equ FuncWorkArea + 116
-FnA1            equ FuncWorkArea + 126  ; FnAtanCore, FnSinT, FnCosT
+FnA1            equ FuncWorkArea + 126  ; FnAtanCore, FnSinT, FnCosT, FnLn1pSmall
 FnA2            equ FuncWorkArea + 136
 FnA3            equ FuncWorkArea + 146
 FnA4            equ FuncWorkArea + 156
@@ -624,13 +624,16 @@ FnTenPowCore:
 ; Logarithms.
 ; ---------------------------------------------------------------------------------------------
 
-; FnLn1pSmall: ER0 = dst, ER2 = u, |u| < 0.2. dst = ln(1 + u) = 2 atanh(u / (2 + u)).
-; Uses FnE5-FnE7.
+; FnLn1pSmall: ER0 = dst, ER2 = u, |u| < 0.2 (dst not u). dst = ln(1 + u) = 2 atanh(s),
+; s = u / (2 + u), as 2s + 2s s^2 (1/3 + s^2/5 + ...); FnLnLow = what dst lacks (the rounding
+; of s, found from the exact remainder u - s (2 + u), and of the last sums). Uses FnE5-FnE7,
+; FnA1-FnA4 and FnWI.
 FnLn1pSmall:
     push    lr
     push    xr8
     mov     er8, er0
     mov     er10, er2
+    ; s
     mov     r0, #lo(FnE5)
     mov     r1, #hi(FnE5)
     mov     r4, #lo(FnkTwo)
@@ -642,22 +645,87 @@ FnLn1pSmall:
     mov     r4, #lo(FnE5)
     mov     r5, #hi(FnE5)
     bl      FnDiv
+    ; FnE7 = s^2 (1/3 + s^2/5 + ...)
     FnCall3 FnMul, FnE6, FnE5, FnE5
     mov     r0, #lo(FnE7)
     mov     r1, #hi(FnE7)
     mov     r2, #lo(FnE6)
     mov     r3, #hi(FnE6)
-    mov     r4, #lo(FnkAtanhCoef)
-    mov     r5, #hi(FnkAtanhCoef)
-    mov     r6, #9
+    mov     r4, #lo(FnkAtanhCoef+10)
+    mov     r5, #hi(FnkAtanhCoef+10)
+    mov     r6, #8
     bl      FnHorner
-    FnCall3 FnMul, FnE7, FnE7, FnE5
+    FnCall3 FnMul, FnE7, FnE7, FnE6
+    ; remainder r = u - 2 s - s u from 7-digit halves s = s1 + s2, u = u1 + u2 (the first
+    ; steps are exact, the rest is small)
+    FnCall2 BcdCopy, FnA1, FnE5
+    mov     r0, #lo(FnA1)
+    mov     r1, #hi(FnA1)
+    mov     r2, #7
+    bl      BcdClearFrom
+    FnCall3 FnSub, FnA2, FnE5, FnA1
+    mov     r0, #lo(FnA3)
+    mov     r1, #hi(FnA3)
+    mov     er2, er10
+    bl      BcdCopy
+    mov     r0, #lo(FnA3)
+    mov     r1, #hi(FnA3)
+    mov     r2, #7
+    bl      BcdClearFrom
+    mov     r0, #lo(FnA4)
+    mov     r1, #hi(FnA4)
+    mov     er2, er10
+    mov     r4, #lo(FnA3)
+    mov     r5, #hi(FnA3)
+    bl      FnSub
+    mov     r0, #lo(FnWI)
+    mov     r1, #hi(FnWI)
+    mov     er2, er10
+    mov     r4, #lo(FnA1)
+    mov     r5, #hi(FnA1)
+    bl      FnSub
+    FnCall3 FnSub, FnWI, FnWI, FnA1
+    FnCall3 FnMul, FnE6, FnA1, FnA3
+    FnCall3 FnSub, FnWI, FnWI, FnE6
+    FnCall3 FnSub, FnWI, FnWI, FnA2
+    FnCall3 FnSub, FnWI, FnWI, FnA2
+    FnCall3 FnMul, FnE6, FnA1, FnA4
+    FnCall3 FnSub, FnWI, FnWI, FnE6
+    FnCall3 FnMul, FnE6, FnA2, FnA3
+    FnCall3 FnSub, FnWI, FnWI, FnE6
+    FnCall3 FnMul, FnE6, FnA2, FnA4
+    FnCall3 FnSub, FnWI, FnWI, FnE6
+    ; the rounding of s: r / (2 + u)
+    mov     r0, #lo(FnE6)
+    mov     r1, #hi(FnE6)
+    mov     er2, er10
+    mov     r4, #lo(FnkTwo)
+    mov     r5, #hi(FnkTwo)
+    bl      FnAdd
+    FnCall3 FnDiv, FnWI, FnWI, FnE6
+    ; t = 2s and its rounding (s - t) + s
+    FnCall3 FnAdd, FnA1, FnE5, FnE5
+    FnCall3 FnSub, FnA2, FnE5, FnA1
+    FnCall3 FnAdd, FnA2, FnA2, FnE5
+    ; dst = t + t FnE7, and its rounding (t - dst) + t FnE7
+    FnCall3 FnMul, FnE7, FnE7, FnA1
     mov     er0, er8
-    mov     r2, #lo(FnE7)
-    mov     r3, #hi(FnE7)
+    mov     r2, #lo(FnA1)
+    mov     r3, #hi(FnA1)
     mov     r4, #lo(FnE7)
     mov     r5, #hi(FnE7)
     bl      FnAdd
+    mov     r0, #lo(FnA3)
+    mov     r1, #hi(FnA3)
+    mov     r2, #lo(FnA1)
+    mov     r3, #hi(FnA1)
+    mov     er4, er8
+    bl      FnSub
+    FnCall3 FnAdd, FnA3, FnA3, FnE7
+    ; FnLnLow = those roundings + 2 r / (2 + u)
+    FnCall3 FnAdd, FnA3, FnA3, FnA2
+    FnCall3 FnAdd, FnA3, FnA3, FnWI
+    FnCall3 FnAdd, FnLnLow, FnA3, FnWI
     pop     xr8
     pop     pc
 
@@ -681,8 +749,8 @@ FnIsSmallU:
     sc
     rt
 
-; FnLnCore: ER0 = dst, ER2 = x > 0, R4 = 0 for ln x, 1 for log10 x. Uses FnE1-FnE7; for ln
-; also sets FnLnLow to what the result rounded away (0 near 1). Far from 1, x = 10^e d (1 + u)
+; FnLnCore: ER0 = dst, ER2 = x > 0, R4 = 0 for ln x, 1 for log10 x. Uses FnE1-FnE7, FnA1-FnA4,
+; FnWI; for ln also sets FnLnLow to what the result rounded away. Far from 1, x = 10^e d (1 + u)
 ; and ln x = (e ln10a + ln d) + (e ln10b + low digits of ln d + ln(1 + u)), the rounding error
 ; of each sum carried along (e ln10a is exact), so the result rounds about once.
 FnLnCore:
@@ -701,7 +769,7 @@ FnLnCore:
     FnCall1 FnIsSmallU, FnE1
     bge     .far
     FnCall2 FnLn1pSmall, FnE2, FnE1
-    b       .exact
+    b       .out
 .far:
     ; x = 10^e m, m = d (1 + u), d = m's first two digits
     l       r12, 8[er10]
@@ -783,11 +851,6 @@ FnLnCore:
     FnCall3 FnSub, FnE1, FnE1, FnE2
     FnCall3 FnAdd, FnLnLow, FnE1, FnE4
     b       .out
-.exact:
-    mov     r0, #lo(FnLnLow)
-    mov     r1, #hi(FnLnLow)
-    mov     r4, #10
-    bl      BcdBufZero
 .out:
     ; FnE2 = ln x
     cmp     r13, #0
@@ -1302,7 +1365,7 @@ FuncPower:
     b       FnPowXY
 
 ; FuncPow: ER0 = dst, ER2 = x, stack word = y. dst = x^y. x < 0 needs a whole y; 0^y needs
-; y > 0. Whole y with |y| < 100 by repeated squaring (exact while the digits suffice), the
+; y > 0. Whole y with |y| <= 32 by repeated squaring (exact while the digits suffice), the
 ; rest as e^(y ln|x|) with y ln|x| carried to about 20 digits.
 FuncPow:
     FnEnter
@@ -1334,18 +1397,45 @@ FnPowXY:
     l       r0, FnY+8
     cmp     r0, #2
     bges    .real
-    ; whole y, |y| < 100: the bits of |y| select the squares of x (or 1/x)
+    ; whole y, |y| <= 32: the bits of |y| select the squares of x; for y < 0 the reciprocal
+    ; of the power when it cannot overflow, else the power of 1/x
     FnCall1 FnToSmallInt, FnY
     mov     er12, er0
-    FnCall2 BcdCopy, FnH1, FnX
+    mov     r15, #0
     tb      r13.7
-    beq     .npos
-    FnCall3 FnDiv, FnH1, FnkOne, FnX
+    beq     .nabs
     mov     r0, #0
     mov     r1, #0
     sub     r0, r12
     subc    r1, r13
     mov     er12, er0
+    mov     r15, #1
+.nabs:
+    cmp     r12, #33
+    blt     .squaring
+    b       .real
+.squaring:
+    FnCall2 BcdCopy, FnH1, FnX
+    cmp     r15, #0
+    beq     .npos
+    ; safe when 1e-98 <= |x|^|y| < 1e99: (e + 1) |y| <= 99 for e >= 0, -e |y| <= 98 below
+    l       r0, FnX+8
+    mov     r2, #99
+    cmp     r0, #0
+    bges    .bigx
+    neg     r0
+    mov     r2, #98
+    bal     .limit
+.bigx:
+    add     r0, #1
+.limit:
+    mul     er0, r12
+    mov     r3, #0
+    cmp     er0, er2
+    ble     .npos
+.invbase:
+    FnCall3 FnDiv, FnH1, FnkOne, FnX
+    mov     r15, #0
 .npos:
     FnCall2 BcdCopy, FnR, FnkOne
 .bit:
@@ -1362,6 +1452,10 @@ FnPowXY:
     FnCall3 FnMul, FnH1, FnH1, FnH1
     bal     .bit
 .done:
+    cmp     r15, #0
+    beq     .out
+    FnCall3 FnDiv, FnR, FnkOne, FnR
+.out:
     b       FuncDone
 .real:
     mov     r14, #0
@@ -1473,17 +1567,45 @@ FuncRoot:
     beq     .ypos
     FnCall1 FnIsInt, FnX
     cmp     r0, #0
-    beq     .bad
+    beq     .even
     FnCall1 FnMod4, FnX
     and     r0, #1
-    beq     .bad
+    bne     .odd
+.even:
+    b       FuncMathError
+.odd:
     mov     r14, #1
 .ypos:
     FnCall2 BcdAbs, FnH1, FnY
     mov     r4, #0
     FnCall2 FnLnCore, FnH2, FnH1
-    FnCall3 FnDiv, FnH2, FnH2, FnX
-    FnCall2 FnExpCore, FnR, FnH2
+    ; q = ln|y| / n, and what it lacks: (ln|y| - q n + FnLnLow) / n, with q n from 7-digit
+    ; halves q = q1 + q2, n = n1 + n2 (q1 n1 is exact)
+    FnCall3 FnDiv, FnH3, FnH2, FnX
+    FnCall2 BcdCopy, FnH4, FnH3
+    mov     r0, #lo(FnH4)
+    mov     r1, #hi(FnH4)
+    mov     r2, #7
+    bl      BcdClearFrom
+    FnCall3 FnSub, FnH5, FnH3, FnH4
+    FnCall2 BcdCopy, FnA1, FnX
+    mov     r0, #lo(FnA1)
+    mov     r1, #hi(FnA1)
+    mov     r2, #7
+    bl      BcdClearFrom
+    FnCall3 FnSub, FnA2, FnX, FnA1
+    FnCall3 FnMul, FnA3, FnH4, FnA1
+    FnCall3 FnSub, FnH2, FnH2, FnA3
+    FnCall3 FnMul, FnA3, FnH4, FnA2
+    FnCall3 FnSub, FnH2, FnH2, FnA3
+    FnCall3 FnMul, FnA3, FnH5, FnA1
+    FnCall3 FnSub, FnH2, FnH2, FnA3
+    FnCall3 FnMul, FnA3, FnH5, FnA2
+    FnCall3 FnSub, FnH2, FnH2, FnA3
+    FnCall3 FnAdd, FnH2, FnH2, FnLnLow
+    FnCall3 FnDiv, FnExpLow, FnH2, FnX
+    mov     r4, #0
+    FnCall2 FnExpAny, FnR, FnH3
     mov     r0, r14
     bl      FnSetSign
     b       FuncDone

@@ -3,10 +3,11 @@
 each function's domain) and the exact results, computed with `bc -l` to 60+ digits (exact
 integer arithmetic in Python for factorials, permutations and combinations).
 
-Usage: gen_func_cases.py OUTPUT.inc
+Usage: [FUNC_CASES_SCALE=n] [FUNC_CASES_SEED=s] gen_func_cases.py OUTPUT.inc
 Each row: {"Routine", unit, "x", "y", {"want1", "want2", "want3"}}; a want of "E" means a Math
 ERROR, "" no such result. Results below 1e-99 are "0"; 1e100 or more is "E".
 """
+import os
 import random
 import subprocess
 import sys
@@ -15,7 +16,9 @@ from fractions import Fraction
 from math import comb, factorial, perm
 
 getcontext().prec = 120
-rng = random.Random(20261217)
+rng = random.Random(int(os.environ.get("FUNC_CASES_SEED", "20261217")))
+# FUNC_CASES_SCALE=n multiplies the generated arguments (for a deeper run by hand).
+SCALE = int(os.environ.get("FUNC_CASES_SCALE", "1"))
 UNITS = (0, 1, 2)
 rows = []       # (routine, unit, x, y, [bc expressions or literal results])
 
@@ -90,7 +93,7 @@ for x in ["0", "1", "4", "2", "0.25", "1e-99", "9.99999999999999e99", "1e10", "1
     add("FuncSqrt", x, f"sqrt({plain(x)})")
 for x in ["-1", "-1e-99"]:
     add("FuncSqrt", x, "E")
-for _ in range(60):
+for _ in range(60 * SCALE):
     x = log_range(-99, 99)
     add("FuncSqrt", x, f"sqrt({plain(x)})")
 
@@ -99,7 +102,7 @@ for x in ["0", "27", "-27", "8", "-1e-99", "1e99", "2", "1e-98", "1000", "0.001"
     ax = plain(x.lstrip("-"))
     sign = "-" if x.startswith("-") else ""
     add("FuncCbrt", x, "0" if D(x) == 0 else f"{sign}e(l({ax})/3)")
-for _ in range(60):
+for _ in range(60 * SCALE):
     x = log_range(-99, 99, neg_too=True)
     add("FuncCbrt", x, f"{'-' if x.startswith('-') else ''}e(l({plain(x.lstrip('-'))})/3)")
 
@@ -111,7 +114,7 @@ for x in ["230.26", "1e5", "1e99"]:
     add("FuncExp", x, "E")
 for x in ["-231", "-1e5", "-1e99"]:
     add("FuncExp", x, "0")
-for _ in range(70):
+for _ in range(70 * SCALE):
     x = in_range(-227, 230, neg_too=False) if rng.random() < 0.6 else log_range(-30, 1, True)
     add("FuncExp", x, f"e({plain(x)})")
 
@@ -122,7 +125,7 @@ for x in ["100", "1e10"]:
     add("FuncTenPow", x, "E")
 for x in ["-100.5", "-1e10"]:
     add("FuncTenPow", x, "0")
-for _ in range(60):
+for _ in range(60 * SCALE):
     x = in_range(-99, 99.99)
     add("FuncTenPow", x, f"e({plain(x)}*l(10))")
 
@@ -137,10 +140,10 @@ for x in ["0", "-1", "-1e-50"]:
     add("FuncLog", x, "E")
 for x in ["100", "1e-50", "1000", "1e99", "0.001"]:
     add("FuncLog", x, f"l({plain(x)})/l(10)")
-for _ in range(60):
+for _ in range(60 * SCALE):
     x = log_range(-99, 99) if rng.random() < 0.7 else in_range(0.8, 1.2)
     add("FuncLn", x, f"l({plain(x)})")
-for _ in range(40):
+for _ in range(40 * SCALE):
     x = log_range(-99, 99) if rng.random() < 0.7 else in_range(0.8, 1.2)
     add("FuncLog", x, f"l({plain(x)})/l(10)")
 
@@ -149,7 +152,7 @@ for b, x in [("2", "8"), ("10", "1000"), ("0.5", "8"), ("3", "1e-50"), ("1.5", "
     add("FuncLogB", b, f"l({plain(x)})/l({plain(b)})", y=x)
 for b, x in [("1", "5"), ("0", "5"), ("2", "0"), ("-2", "4"), ("2", "-4")]:
     add("FuncLogB", b, "E", y=x)
-for _ in range(30):
+for _ in range(30 * SCALE):
     b, x = log_range(-20, 20), log_range(-99, 99)
     if D(b) != 1:
         add("FuncLogB", b, f"l({plain(x)})/l({plain(b)})", y=x)
@@ -158,7 +161,9 @@ for _ in range(30):
 for x, y in [("2", "10"), ("-2", "3"), ("0", "2"), ("2", "-2"), ("10", "99"), ("2", "0.5"),
              ("1.0000001", "1e9"), ("-1.5", "-7"), ("3", "0"), ("-3", "4"), ("0.5", "1000"),
              ("7", "99"), ("1.1", "-99"), ("-2", "101"), ("9.99999999999999e99", "1"),
-             ("123.456", "2.5"), ("1e-50", "-1.9")]:
+             ("123.456", "2.5"), ("1e-50", "-1.9"), ("1e-49", "-2"), ("10", "-99"), ("0.1", "32"),
+             ("1000", "-32"), ("-0.5", "-32"), ("1.0001", "10000"), ("0.999999", "1e8"),
+             ("1.00000000000001", "1e14"), ("2", "-33"), ("-3", "33"), ("7.5", "-31")]:
     xv, yv = D(x), D(y)
     if xv == 0:
         expr = "0"
@@ -168,14 +173,14 @@ for x, y in [("2", "10"), ("-2", "3"), ("0", "2"), ("2", "-2"), ("10", "99"), ("
         expr = f"e({plain(y)}*l({plain(x)}))"
     add("FuncPow", x, expr, y=y)
 for x, y in [("-2", "0.5"), ("0", "0"), ("0", "-1"), ("10", "100"), ("-8", "0.333333333333333"),
-             ("2", "400")]:
+             ("2", "400"), ("1e-50", "-2"), ("1e-4", "-25"), ("0.1", "-100")]:
     add("FuncPow", x, "E", y=y)
-for _ in range(40):
+for _ in range(40 * SCALE):
     x = log_range(-5, 5)
     lx = abs(float(D(x).ln())) or 1.0
     y = in_range(-200 / lx, 200 / lx, digits=rng.choice([1, 2, 6, 15]))
     add("FuncPow", x, f"e({plain(y)}*l({plain(x)}))", y=y)
-for _ in range(25):
+for _ in range(25 * SCALE):
     x = log_range(-3, 3, neg_too=True)
     y = str(rng.randint(-40, 40))
     add("FuncPow", x, f"({plain(x)})^({y})" if D(x) != 0 else "0", y=y)
@@ -187,7 +192,7 @@ for n, y in [("2", "9"), ("3", "-27"), ("3", "8"), ("4", "16"), ("5", "-32"), ("
     add("FuncRoot", n, "0" if D(y) == 0 else f"{sign}e(l({ay})/({plain(n)}))", y=y)
 for n, y in [("0", "5"), ("2", "-4"), ("4", "-16"), ("2.5", "-3"), ("-3", "0")]:
     add("FuncRoot", n, "E", y=y)
-for _ in range(30):
+for _ in range(30 * SCALE):
     n = str(rng.randint(2, 30)) if rng.random() < 0.6 else in_range(0.5, 20, digits=6)
     y = log_range(-99, 99)
     add("FuncRoot", n, f"e(l({plain(y)})/({plain(n)}))", y=y)
@@ -220,7 +225,7 @@ for unit in UNITS:
                 want = trig_expr(fn, x, unit)
             add(fn, x, want, unit)
         add(fn, canon(LIMIT[unit] * D("1.0000001")), "E", unit)
-        for _ in range(25):
+        for _ in range(25 * SCALE):
             r = rng.random()
             if r < 0.5:
                 x = in_range(-4 * (QUARTER[unit] or D("1.5707963267948966")),
@@ -254,7 +259,7 @@ for unit in UNITS:
         add("FuncAcos", x, "E", unit)
     for x in ["0", "1", "-1", "1e50", "-1e99", "0.05", "0.15", "1e-99", "3", "-0.25"]:
         add("FuncAtan", x, f"a({plain(x)})*{conv}", unit)
-    for _ in range(20):
+    for _ in range(20 * SCALE):
         x = in_range(-1, 1) if rng.random() < 0.7 else log_range(-15, -1, True)
         xv = plain(x)
         add("FuncAsin", x, f"a({xv}/sqrt(1-({xv})^2))*{conv}", unit)
@@ -286,7 +291,7 @@ for fn in ["FuncSinh", "FuncCosh"]:
     add(fn, "-1000", "E")
 add("FuncTanh", "1000", "1")
 add("FuncTanh", "-1e99", "-1")
-for _ in range(40):
+for _ in range(40 * SCALE):
     x = in_range(-229, 229) if rng.random() < 0.5 else log_range(-12, 1, True)
     for fn in ["FuncSinh", "FuncCosh", "FuncTanh"]:
         add(fn, x, hyp(fn, x))
@@ -301,7 +306,7 @@ for x in ["0", "0.5", "-0.5", "0.999999999999999", "1e-10", "-0.05", "0.3"]:
     add("FuncAtanh", x, hyp("FuncAtanh", x))
 for x in ["1", "-1", "2"]:
     add("FuncAtanh", x, "E")
-for _ in range(40):
+for _ in range(40 * SCALE):
     x = log_range(-15, 99, True)
     add("FuncAsinh", x, hyp("FuncAsinh", x))
     x = canon(1 + D(log_range(-14, 60)))
