@@ -3,7 +3,8 @@
 ;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
 ;   postfix := primary { square | reciprocal | '!' | '%' | ('^(' | 'x-th root(') expr [')']
-;                        | ('P' | 'C') primary | degree-mark [number degree-mark [number degree-mark]] }
+;                        | ('P' | 'C') primary | degree-mark [number degree-mark [number degree-mark]]
+;                        | fraction-bar primary [fraction-bar primary] }
 ;   primary := number | '(' expr [')'] | function '(' expr [')'] | 'log(' expr ',' expr [')']
 ;              | ('Pol(' | 'Rec(') expr ',' expr [')'] | Ran# | Ans | pi | e | variable
 ; (functions: FunctionTable; the argument's ')' may be missing at the end of the line)
@@ -216,14 +217,15 @@ EvalUnary:
         POP     ER8
         POP     PC
 
-; ER0 = dst. postfix := primary { square | reciprocal | '!' | '%' | '^(' expr [')'] }
+; ER0 = dst. postfix := primary { postfix operators and functions, see the top }
 EvalPostfix:
         PUSH    LR
         PUSH    XR8
         ADD     SP, #-NUM_SIZE
         MOV     ER8, ER0
         BL      EvalPrimary
-        BLT     .fail
+        BGE     .loop
+        B       .fail
 .loop:
         BL      EvalPeek
         CMP     R0, #T_SQR
@@ -240,6 +242,8 @@ EvalPostfix:
         BEQ     .xroot
         CMP     R0, #T_DEG
         BEQ     .dms
+        CMP     R0, #T_FRAC
+        BEQ     .fraction
         CMP     R0, #T_NPR
         BEQ     .combinatorial
         CMP     R0, #T_NCR
@@ -260,6 +264,11 @@ EvalPostfix:
         ADD     SP, #2
         BGE     .loop
         BAL     .failcode
+.fraction:
+        MOV     ER0, ER8
+        BL      EvalFraction
+        BGE     .loop
+        BAL     .fail
 .dms:
         ; degrees, then minutes and seconds if they follow with their own marks
         MOV     ER0, ER8
@@ -589,6 +598,58 @@ EvalPolRec:
 .done:
         ADD     SP, #30
         POP     XR8
+        POP     PC
+
+; ER0 = the value just read, with a fraction bar at EvalPos: a bar b is a / b, a bar b bar c
+; is a + b / c (b and c are values of their own: numbers, brackets, variables ...).
+EvalFraction:
+        PUSH    LR
+        PUSH    ER8
+        ADD     SP, #-2 * NUM_SIZE
+        MOV     ER8, ER0
+        BL      EvalSkip
+        MOV     ER0, SP
+        BL      EvalPrimary
+        BLT     .done
+        BL      EvalPeek
+        CMP     R0, #T_FRAC
+        BEQ     .mixed
+        MOV     ER0, SP
+        PUSH    ER0
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      BcdDiv
+        ADD     SP, #2
+        BAL     .checked
+.mixed:
+        BL      EvalSkip
+        MOV     ER0, SP
+        ADD     ER0, #NUM_SIZE
+        BL      EvalPrimary
+        BLT     .done
+        MOV     ER0, SP
+        ADD     ER0, #NUM_SIZE
+        PUSH    ER0
+        MOV     ER0, SP
+        ADD     ER0, #2
+        MOV     ER2, ER0
+        BL      BcdDiv
+        ADD     SP, #2
+        BLT     .math
+        MOV     ER0, SP
+        PUSH    ER0
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        BL      BcdAdd
+        ADD     SP, #2
+.checked:
+        BGE     .done
+.math:
+        MOV     R0, #EVAL_MATH
+        BL      EvalFail
+.done:
+        ADD     SP, #2 * NUM_SIZE
+        POP     ER8
         POP     PC
 
 ; ER0 = the degrees just read, with the degree mark at EvalPos. Reads "m mark" and "s mark"
