@@ -1,5 +1,6 @@
 #include "Instruction.h"
 
+#include <cstdio>
 #include <map>
 #include <optional>
 
