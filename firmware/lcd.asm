@@ -314,6 +314,21 @@ UpdateIndicators:
         BGE     .noright
         ST      R1, FrameBuf0 + IND_RIGHT
 .noright:
+        ; history arrows: UP while an older entry exists, DOWN while a newer one does
+        L       R0, HistPos
+        L       R2, HistCount
+        MOV     R3, R0
+        ADD     R3, #1                  ; HIST_NONE + 1 = 0
+        CMP     R3, R2
+        BGE     .noup
+        ST      R1, FrameBuf0 + IND_UP
+.noup:
+        CMP     R0, #HIST_NONE
+        BEQ     .nodown
+        CMP     R0, #0
+        BEQ     .nodown
+        ST      R1, FrameBuf0 + IND_DOWN
+.nodown:
         POP     PC
 
 ; Shows the screen: indicators, frame buffer 0 to the LCD buffer, cursor phase off (the

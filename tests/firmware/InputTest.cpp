@@ -260,6 +260,19 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"UP UP K5 UP", "3", false}, HistoryCase{"UP UP EQ UP UP", "3", false},
                       HistoryCase{"K3 EQ UP UP", "2+2", false}));
 
+TEST_F(Keys, HistoryArrowsShowWhereUpAndDownGo) {
+    EXPECT_FALSE(host.Indicator(18));
+    ASSERT_TRUE(host.Press("K1 EQ K2 EQ"));
+    EXPECT_TRUE(host.Indicator(18)) << "UP";
+    EXPECT_FALSE(host.Indicator(17)) << "DOWN";
+    ASSERT_TRUE(host.Press("UP UP"));
+    EXPECT_FALSE(host.Indicator(18)) << "at the oldest";
+    EXPECT_TRUE(host.Indicator(17));
+    ASSERT_TRUE(host.Press("DOWN"));
+    EXPECT_TRUE(host.Indicator(18));
+    EXPECT_FALSE(host.Indicator(17)) << "at the newest";
+}
+
 TEST_F(Keys, UpWithoutHistoryIsRefused) {
     host.ClearLog();
     ASSERT_TRUE(host.Press("UP"));

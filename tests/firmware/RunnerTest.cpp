@@ -45,7 +45,7 @@ std::string Trimmed(std::string s) {
 TEST(Runner, KeysReachTheFirmwareAndTheDisplayDecodes) {
     const RunOutput out = RunCalculator("K1 ADD K2 MUL K3 EQ");
     ASSERT_EQ(out.status, 0);
-    EXPECT_EQ(Trimmed(out.indicators), "D");
+    EXPECT_EQ(Trimmed(out.indicators), "D UP") << "Deg, and the calculation in the history";
     ASSERT_EQ(out.text.size(), 7u);
     EXPECT_EQ(Trimmed(out.text[0]), "1+2×3");
     EXPECT_EQ(Trimmed(out.text[6]), "7");
