@@ -28,7 +28,7 @@ TEST_P(Rejects, WithFileLineAndMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Mnemonics, Rejects,
     testing::Values(Case{"org 0\nFOO R0", "2: error: unknown mnemonic 'FOO'"},
-                    Case{"NOP\nSUB R0, #1", "2: error: invalid operands for SUB"},
+                    Case{"NOP\nSUB R0, #1", "2: error: SUB has no immediate form"},
                     Case{"MOV R0", "1: error: invalid operands for MOV"},
                     Case{"RT R0", "1: error: invalid operands for RT"},
                     Case{"LEA 4:[ER2]", "1: error: a data-segment prefix is not allowed on LEA"},

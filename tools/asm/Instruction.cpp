@@ -322,6 +322,9 @@ std::vector<uint16_t> EncodeInstruction(const std::string& mnemonic, const std::
         return words;
     }
 
+    if ((mnemonic == "SUB" || mnemonic == "SUBC") && ops.size() == 2 && ops[1].kind == Kind::Imm) {
+        throw AsmError(mnemonic + " has no immediate form (ADD Rn, #-k sets the carry the other way)");
+    }
     std::string shown;
     for (const std::string& t : texts) shown += (shown.empty() ? "" : ", ") + t;
     throw AsmError("invalid operands for " + mnemonic + (shown.empty() ? "" : ": " + shown));
