@@ -1082,7 +1082,8 @@ FnCosT:
     pop     pc
 
 ; FnTrigReduce: FnX = angle in the unit FuncWUnit. x = q quarter turns + t: FnH4 = t in
-; radians (|t| <= about pi/4), FuncWQuad = q mod 4. Too large an angle is a Math ERROR.
+; radians (|t| <= about pi/4), FnH3 = t in degrees or grads (exact; 0 in radians),
+; FuncWQuad = q mod 4. Too large an angle is a Math ERROR.
 ; Uses FnH1-FnH4.
 FnTrigReduce:
     push    lr
@@ -1119,6 +1120,11 @@ FnTrigReduce:
     FnCall3 FnSub, FnH4, FnH4, FnH1
     FnCall3 FnMul, FnH1, FnH2, FnkHalfPi4
     FnCall3 FnSub, FnH4, FnH4, FnH1
+    ; no exact angle to look at in radians
+    mov     r0, #lo(FnH3)
+    mov     r1, #hi(FnH3)
+    mov     r4, #10
+    bl      BcdBufZero
     pop     pc
 .exact:
     ; degrees and grads: x - q quarter is exact, then to radians
@@ -1133,12 +1139,35 @@ FnTrigReduce:
     FnCall2 FnMul, FnH4, FnH3
     pop     pc
 
-; FnSinQuad: FnH4 = t, R0 = quarter turns n (0..3). FnR = sin(n quarter + t).
+; FnSinQuad: FnH4 = t, FnH3 (as FnTrigReduce leaves them), R0 = quarter turns n (0..3).
+; FnR = sin(n quarter + t).
 FnSinQuad:
     push    lr
     push    r0
     tb      r0.0
     bne     .cos
+    ; sin 30 degrees is exactly 1/2, so that sin 30, cos 60 ... give 0.5
+    l       r0, FuncWUnit
+    cmp     r0, #FuncUnitDeg
+    bne     .series
+    mov     r0, #lo(FnH3)
+    mov     r1, #hi(FnH3)
+    mov     er2, #30
+    bl      FnCmpInt
+    cmp     r0, #0
+    beq     .half
+    mov     r0, #lo(FnH3)
+    mov     r1, #hi(FnH3)
+    mov     er2, #-30
+    bl      FnCmpInt
+    cmp     r0, #0
+    bne     .series
+    FnCall2 BcdNegate, FnR, FnkHalf
+    bal     .sign
+.half:
+    FnCall2 BcdCopy, FnR, FnkHalf
+    bal     .sign
+.series:
     FnCall2 FnSinT, FnR, FnH4
     bal     .sign
 .cos:
@@ -1173,6 +1202,16 @@ FnQuarterTo:
     push    lr
     mov     r4, #lo(FnkQuarter)
     mov     r5, #hi(FnkQuarter)
+    bl      FnUnitEntry
+    mov     er2, er4
+    bl      BcdCopy
+    pop     pc
+
+; FnSixthTo: ER0 = dst. dst = a twelfth turn in the unit FuncWUnit.
+FnSixthTo:
+    push    lr
+    mov     r4, #lo(FnkSixth)
+    mov     r5, #hi(FnkSixth)
     bl      FnUnitEntry
     mov     er2, er4
     bl      BcdCopy
@@ -1643,6 +1682,37 @@ FuncTan:
     FnSetUnit
     FnLoadX
     bl      FnTrigReduce
+    ; an eighth turn (45 degrees, 50 grads) from a quarter: exactly 1 or -1
+    l       r0, FuncWUnit
+    cmp     r0, #FuncUnitRad
+    beq     .series
+    mov     r12, #45
+    cmp     r0, #FuncUnitDeg
+    beq     .eighth
+    mov     r12, #50
+.eighth:
+    mov     r13, #0
+    mov     r2, r12
+    mov     r3, #0
+    FnCall1 FnCmpInt, FnH3
+    cmp     r0, #0
+    beq     .one
+    mov     r13, #1
+    mov     r2, #0
+    mov     r3, #0
+    sub     r2, r12
+    subc    r3, r3
+    FnCall1 FnCmpInt, FnH3
+    cmp     r0, #0
+    bne     .series
+.one:
+    FnCall2 BcdCopy, FnR, FnkOne
+    l       r0, FuncWQuad
+    and     r0, #1
+    xor     r0, r13
+    bl      FnSetSign
+    b       FuncDone
+.series:
     FnCall2 FnSinT, FnH1, FnH4
     FnCall2 FnCosT, FnH2, FnH4
     l       r0, FuncWQuad
@@ -1697,6 +1767,15 @@ FuncAsin:
     bl      FnSetSign
     b       FuncDone
 .inside:
+    ; asin 0.5 is exactly a twelfth turn
+    FnCall2 BcdCompare, FnH1, FnkHalf
+    cmp     r0, #0
+    bne     .general
+    FnCall1 FnSixthTo, FnR
+    l       r0, FnX+9
+    bl      FnSetSign
+    b       FuncDone
+.general:
     bl      FnCoSide
     FnCall3 FnDiv, FnH2, FnX, FnH3
     FnCall2 FnAtanCore, FnH1, FnH2
@@ -1732,6 +1811,18 @@ FuncAcos:
     FnCall1 FnQuarterTo, FnR
     b       FuncDone
 .nz:
+    ; acos of +-0.5 is exactly two or four twelfths of a turn
+    FnCall2 BcdCompare, FnH1, FnkHalf
+    cmp     r0, #0
+    bne     .general
+    FnCall1 FnSixthTo, FnH2
+    FnCall3 FnAdd, FnR, FnH2, FnH2
+    l       r0, FnX+9
+    beq     .twelfths
+    FnCall3 FnAdd, FnR, FnR, FnR
+.twelfths:
+    b       FuncDone
+.general:
     bl      FnCoSide
     FnCall3 FnDiv, FnH2, FnH3, FnH1
     FnCall2 FnAtanCore, FnH4, FnH2

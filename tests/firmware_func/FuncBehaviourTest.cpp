@@ -69,6 +69,49 @@ TEST(FuncAliasing, DestinationMayBeAnArgument) {
     }
 }
 
+// Results that must come out exact (all 15 digits), not merely right on the display: later
+// arithmetic on them (sin 30 - 0.5, log 1000 - 3) must give 0.
+TEST(FuncExactValues, KnownResultsHaveNoLastDigitNoise) {
+    struct Exact {
+        const char* routine;
+        int unit;
+        const char* x;
+        const char* y;
+        const char* want;
+    };
+    const Exact cases[] = {
+        {"FuncSin", 0, "30", "", "0.5"},      {"FuncSin", 0, "150", "", "0.5"},
+        {"FuncSin", 0, "-30", "", "-0.5"},    {"FuncSin", 0, "210", "", "-0.5"},
+        {"FuncCos", 0, "60", "", "0.5"},      {"FuncCos", 0, "-240", "", "-0.5"},
+        {"FuncSin", 0, "180", "", "0"},       {"FuncCos", 0, "90", "", "0"},
+        {"FuncCos", 2, "300", "", "0"},       {"FuncSin", 1, "0", "", "0"},
+        {"FuncTan", 0, "45", "", "1"},        {"FuncTan", 0, "135", "", "-1"},
+        {"FuncTan", 0, "-45", "", "-1"},      {"FuncTan", 0, "225", "", "1"},
+        {"FuncTan", 2, "50", "", "1"},        {"FuncTan", 2, "-150", "", "1"},
+        {"FuncAsin", 0, "1", "", "90"},       {"FuncAcos", 0, "-1", "", "180"},
+        {"FuncAcos", 2, "0", "", "100"},      {"FuncAcos", 1, "1", "", "0"},
+        {"FuncLog", 0, "1000", "", "3"},      {"FuncLog", 0, "1e-5", "", "-5"},
+        {"FuncLn", 0, "1", "", "0"},          {"FuncExp", 0, "0", "", "1"},
+        {"FuncTenPow", 0, "3", "", "1000"},   {"FuncTenPow", 0, "-7", "", "1e-7"},
+        {"FuncSqrt", 0, "16", "", "4"},       {"FuncSqrt", 0, "1e-98", "", "1e-49"},
+        {"FuncCbrt", 0, "-27", "", "-3"},     {"FuncPow", 0, "2", "10", "1024"},
+        {"FuncPow", 0, "-3", "5", "-243"},    {"FuncPow", 0, "2", "-3", "0.125"},
+        {"FuncRoot", 0, "2", "81", "9"},      {"FuncRoot", 0, "3", "-64", "-4"},
+        {"FuncFact", 0, "10", "", "3628800"}, {"FuncNCr", 0, "52", "5", "2598960"},
+        {"FuncNPr", 0, "10", "3", "720"},     {"FuncAsin", 0, "0.5", "", "30"},
+        {"FuncAcos", 0, "0.5", "", "60"},     {"FuncAtan", 0, "1", "", "45"},
+        {"FuncAcos", 0, "-0.5", "", "120"},   {"FuncAsin", 2, "-0.5", "", "-33.3333333333333"},
+    };
+    FuncMachine m;
+    for (const Exact& c : cases) {
+        const auto y = c.y[0] ? std::optional(Parse(c.y)) : std::nullopt;
+        const auto r = m.Call(c.routine, Parse(c.x), y, c.unit);
+        ASSERT_FALSE(r.error) << c.routine << "(" << c.x << ")";
+        EXPECT_EQ(ToString(Valid(r.out[0])), ToString(Parse(c.want)))
+            << c.routine << "(" << c.x << (c.y[0] ? std::string(", ") + c.y : "") << ") unit " << c.unit;
+    }
+}
+
 TEST(FuncConstants, PiAndE) {
     FuncMachine m;
     EXPECT_EQ(ToString(Valid(m.Call("FuncPi", std::nullopt, std::nullopt, 0).out[0])), "3.14159265358979");

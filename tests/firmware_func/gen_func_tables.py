@@ -99,6 +99,8 @@ def main():
     emit(out, "FnkInv3600", [Decimal(1) / 3600], "1 / 3600")
     emit(out, "FnkQuarter", [90, half_pi, 100],
          "a quarter turn in degrees, radians, grads (index: angle unit)")
+    emit(out, "FnkSixth", [30, pi / 6, Decimal(100) / 3],
+         "a twelfth turn (asin 0.5) in degrees, radians, grads")
     emit(out, "FnkInvQuarter", [Decimal(1) / 90, 1 / half_pi, Decimal("0.01")], "1 / quarter turn")
     emit(out, "FnkToRad", [pi / 180, 1, pi / 200], "one unit in radians")
     emit(out, "FnkFromRad", [180 / pi, 1, 200 / pi], "one radian in the unit")
