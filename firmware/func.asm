@@ -1872,6 +1872,23 @@ FuncPol:
     FnCall2 BcdNegate, FnR2, FnR2
     b       FuncDone2
 .xnz:
+    ; |y| > |x|: a quarter turn (with y's sign) - atan(x / y), so that y / x cannot overflow
+    FnCall2 BcdAbs, FnH1, FnX
+    FnCall2 BcdAbs, FnH2, FnY
+    FnCall2 BcdCompare, FnH1, FnH2
+    cmp     r0, #0xFF
+    bne     .flat
+    FnCall3 FnDiv, FnH1, FnX, FnY
+    FnCall2 FnAtanCore, FnH2, FnH1
+    FnCall2 FnToUnit, FnH3, FnH2
+    FnCall1 FnQuarterTo, FnR2
+    l       r0, FnY+9
+    beq     .steep
+    FnCall2 BcdNegate, FnR2, FnR2
+.steep:
+    FnCall3 FnSub, FnR2, FnR2, FnH3
+    b       FuncDone2
+.flat:
     FnCall3 FnDiv, FnH1, FnY, FnX
     FnCall2 FnAtanCore, FnH2, FnH1
     FnCall2 FnToUnit, FnR2, FnH2
