@@ -8,18 +8,35 @@
 ; then the destination is not written. R0-R7 and EA may be clobbered; R8-R15 are preserved.
 ; The destination may be the same record as an argument.
 ;
-; The including program defines FuncCheckBreak: a routine that returns C = 1 when the running
-; calculation must stop (the firmware asks RequestCheckBreak). Every loop calls it once per
-; outer iteration. It may clobber R0-R7.
+; Public routines (x = [ER2], y = [stack word], u = R4):
+;   FuncSqrt x, FuncCbrt x, FuncExp x, FuncTenPow x, FuncLn x, FuncLog x (log10)
+;   FuncLogB    log to the base x of y            FuncPow     x^y
+;   FuncRoot    the x-th root of y                FuncPower   ER0 = x and dst, ER2 = y: x^y
+;   FuncSin/Cos/Tan x, u; FuncAsin/Acos/Atan x, u (results in the unit u)
+;   FuncSinh/Cosh/Tanh x, FuncAsinh/Acosh/Atanh x
+;   FuncFact x (also FuncFactorial; whole 0..69), FuncNPr x, y, FuncNCr x, y (whole, 0 <= y <=
+;               x < 1e10)
+;   FuncPol x, y, u: dst = r, dst + 10 = theta; FuncRec r = x, theta = y, u: dst = x, dst + 10 = y
+;   FuncToDms x: dst, dst + 10, dst + 20 = degrees, minutes, seconds; FuncFromDms: ER2 = those
+;               three records, dst = the decimal degrees
+;   FuncPi, FuncE, FuncRand (0.000 .. 0.999, seed word FuncRandSeed): ER0 = dst only
+; Accuracy (against exact values): within a few units of the 15th digit for most functions,
+; within 100 units (1 unit of the 13th digit) for all.
+;
+; The including program may define FuncCheckBreak before this file: a routine that returns C = 1
+; when the running calculation must stop (the firmware asks RequestCheckBreak; without one,
+; this file brings that). Every loop calls it once per outer iteration; it may clobber R0-R7.
 ;
 ; Methods: the arithmetic of bcd.asm (15 digits, rounded) with argument reduction, tables of
 ; constants (func_tables.asm) and short polynomial series in Horner form:
 ;   e^x     x = k ln10 + j/10 + s (ln10 in two parts, so k ln10 is exact), |s| < 0.1
-;   ln x    x = 10^e d (1 + u), d = the first two digits, ln(1 + u) = 2 atanh(u / (2 + u))
-;   sin/cos reduction to the nearest quarter turn (exact in degrees and grads, pi/2 in three
+;   ln x    x = 10^e d (1 + u), d = the first two digits, ln(1 + u) = 2 atanh(u / (2 + u)),
+;           with the rounding error carried along for x^y
+;   sin/cos reduction to the nearest quarter turn (exact in degrees and grads, pi/2 in four
 ;           parts in radians), then the series on |t| <= pi/4
 ;   atan    atan x = atan(c) + atan((x - c) / (1 + xc)), c = x rounded to tenths
 ;   sqrt, cube root: Newton from a guess by the exponent
+;   x^y     squaring for whole |y| <= 32, else e^(y ln|x|) with y ln|x| to about 20 digits
 ; Errors inside a calculation unwind at once to the public routine's caller (FuncThrow), so
 ; the helpers here need no error paths of their own.
 ;
