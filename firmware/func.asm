@@ -49,6 +49,9 @@
     ifndef FuncWorkArea
 FuncWorkArea    equ 0xD700
     endif
+    if FuncWorkArea & 1
+    error "FuncWorkArea must be even (word variables)"
+    endif
 
 FuncUnitDeg     equ 0
 FuncUnitRad     equ 1
