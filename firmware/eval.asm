@@ -17,8 +17,11 @@ EVAL_SYNTAX     equ 2               ; a token that cannot stand where it is
 EVAL_BREAK      equ 3               ; the break key stopped the calculation
 EVAL_STACK      equ 4               ; brackets nested deeper than the stack allows
 ; The lowest stack pointer an expression may start at: below it the evaluation stops with a
-; Stack ERROR, keeping room for the functions it calls above the message buffer (0xE9D3).
-EVAL_STACK_LIMIT equ 0xEC00
+; Stack ERROR. While an expression is evaluated the message buffer (frame buffer 1) holds
+; nothing - every message copies the screen into it afresh, after the evaluation has
+; returned - so the stack may grow into it; 0x200 bytes of it stay for the functions called
+; at the deepest level, above the screen's frame buffer.
+EVAL_STACK_LIMIT equ FrameBuf1 + 0x200
 
 ; Returns R0 = the token at EvalPos, or 0 (Z set) at the end of the line.
 EvalPeek:

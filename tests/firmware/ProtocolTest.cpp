@@ -218,6 +218,11 @@ TEST_F(Protocol, StackIsTheSameAtEveryKeyWait) {
 }
 
 TEST_F(Protocol, DeepBracketsStopWithAStackErrorAndKeepTheRam) {
+    std::string thirty;
+    for (int i = 0; i < 30; ++i) thirty += "LPAREN ";
+    ASSERT_TRUE(host.Press(thirty + "K7 EQ"));
+    EXPECT_EQ(host.Text(6), std::string(31, ' ') + "7") << "thirty levels are fine";
+    ASSERT_TRUE(host.Press("AC"));
     std::string keys;
     for (int i = 0; i < 60; ++i) keys += "LPAREN ";
     ASSERT_TRUE(host.Press(keys + "K1"));
