@@ -69,10 +69,8 @@ FuncWSp         equ FuncWorkArea + 0    ; word: SP of the running public routine
 FuncWDst        equ FuncWorkArea + 2    ; word: its destination
 FuncWUnit       equ FuncWorkArea + 4    ; byte: angle unit 0..2
 FuncWQuad       equ FuncWorkArea + 5    ; byte: quarter turn of a reduced angle, 0..3
-FuncWFlags      equ FuncWorkArea + 6    ; byte: sign and other flags of the running routine
-FuncWCount      equ FuncWorkArea + 7    ; byte: loop counter
+FuncWIsInt      equ FuncWorkArea + 6    ; byte: FuncPow's y is whole
 FuncRandSeed    equ FuncWorkArea + 8    ; word: state of FuncRand (kept between calls)
-FuncWInt        equ FuncWorkArea + 10   ; word: an integer of the running routine
 FnX             equ FuncWorkArea + 16   ; first argument
 FnY             equ FuncWorkArea + 26   ; second argument
 FnR             equ FuncWorkArea + 36   ; result
@@ -892,7 +890,8 @@ FnLnCore:
     pop     xr8
     pop     pc
 
-; FnLn1p: ER0 = dst, ER2 = u > -1. dst = ln(1 + u), accurate also for small u. Uses FnE1-FnE7.
+; FnLn1p: ER0 = dst, ER2 = u > -1. dst = ln(1 + u), accurate also for small u. Uses FnE1-FnE7,
+; FnA1-FnA4, FnWI and FnH5.
 FnLn1p:
     push    lr
     push    xr8
@@ -912,7 +911,7 @@ FnLn1p:
     mov     r4, #lo(FnkOne)
     mov     r5, #hi(FnkOne)
     bl      FnAdd
-    ; FnLnCore reads FnE1 into its own temporaries before it writes them
+    ; FnLnCore writes FnE1 before it is done with its argument: pass a copy
     FnCall2 BcdCopy, FnH5, FnE1
     mov     er0, er8
     mov     r2, #lo(FnH5)
@@ -1450,7 +1449,7 @@ FnPowXY:
     b       FuncDone
 .xnz:
     FnCall1 FnIsInt, FnY
-    st      r0, FuncWCount
+    st      r0, FuncWIsInt
     cmp     r0, #0
     beq     .real
     l       r0, FnY+8
@@ -1520,7 +1519,7 @@ FnPowXY:
     mov     r14, #0
     l       r0, FnX+9
     beq     .xpos
-    l       r0, FuncWCount
+    l       r0, FuncWIsInt
     cmp     r0, #0
     bne     .parity
     b       FuncMathError
