@@ -16,6 +16,7 @@
 ;   FuncSinh/Cosh/Tanh x, FuncAsinh/Acosh/Atanh x
 ;   FuncFact x (also FuncFactorial; whole 0..69), FuncNPr x, y, FuncNCr x, y (whole, 0 <= y <=
 ;               x < 1e10)
+;   FuncAngleConvert x, u = R4 (the result's unit), R5 = x's unit
 ;   FuncPol x, y, u: dst = r, dst + 10 = theta; FuncRec r = x, theta = y, u: dst = x, dst + 10 = y
 ;   FuncToDms x: dst, dst + 10, dst + 20 = degrees, minutes, seconds; FuncFromDms: ER2 = those
 ;               three records, dst = the decimal degrees
@@ -1944,6 +1945,49 @@ FuncRec:
     FnCall3 FnMul, FnR, FnH5, FnH1
     FnCall3 FnMul, FnR2, FnH5, FnH2
     b       FuncDone2
+
+; FuncAngleConvert: ER0 = dst, ER2 = x, R4 = the unit of the result, R5 = the unit of x.
+; dst = x converted (degrees and grads through the exact factor 0.9, radians by one product).
+FuncAngleConvert:
+    FnEnter
+    FnSetUnit
+    cmp     r5, #3
+    blt     .from
+    mov     r5, #0
+.from:
+    mov     r12, r5
+    FnLoadX
+    l       r0, FuncWUnit
+    cmp     r0, r12
+    beq     .same
+    cmp     r0, #FuncUnitRad
+    beq     .torad
+    cmp     r12, #FuncUnitRad
+    beq     .fromrad
+    ; degrees <-> grads
+    cmp     r0, #FuncUnitDeg
+    beq     .todeg
+    FnCall3 FnDiv, FnR, FnX, FnkNineTenths
+    b       FuncDone
+.todeg:
+    FnCall3 FnMul, FnR, FnX, FnkNineTenths
+    b       FuncDone
+.torad:
+    ; x in the unit R12 times one such unit in radians
+    mov     r6, r12
+    mov     r7, #10
+    mul     er6, r7
+    mov     r4, #lo(FnkToRad)
+    mov     r5, #hi(FnkToRad)
+    add     er4, er6
+    FnCall2 FnMul, FnR, FnX
+    b       FuncDone
+.fromrad:
+    FnCall2 FnToUnit, FnR, FnX
+    b       FuncDone
+.same:
+    FnCall2 BcdCopy, FnR, FnX
+    b       FuncDone
 
 ; ---------------------------------------------------------------------------------------------
 ; Public routines: hyperbolic functions.

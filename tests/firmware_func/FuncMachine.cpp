@@ -123,7 +123,8 @@ FuncMachine::Result FuncMachine::Call(const std::string& routine, const std::opt
     const uint16_t dst = dstIsX ? kX : kDst;
     regs.SetEr(0, dst);
     regs.SetEr(2, parts.empty() ? kX : kParts);
-    regs.r[4] = static_cast<uint8_t>(unit);
+    regs.r[4] = static_cast<uint8_t>(unit % 10);
+    regs.r[5] = static_cast<uint8_t>(unit / 10);
     regs.sp = kStackTop;
     if (y) {
         regs.sp -= 2;

@@ -29,8 +29,8 @@ class FuncMachine {
         std::vector<bcdref::Record> out;  // the result records (none on an error)
     };
     // Runs routine with ER0 = kDst, ER2 = kX (or kParts when parts are given), the stack word
-    // = kY when y is given, R4 = unit; reads `results` records from kDst (from kX with dstIsX:
-    // the destination is the argument record).
+    // = kY when y is given, R4 = unit % 10, R5 = unit / 10 (FuncAngleConvert's second unit); reads `results`
+    // records from kDst (from kX with dstIsX: the destination is the argument record).
     Result Call(const std::string& routine, const std::optional<bcdref::Num>& x,
                 const std::optional<bcdref::Num>& y, int unit, int results = 1,
                 const std::vector<bcdref::Num>& parts = {}, bool dstIsX = false);

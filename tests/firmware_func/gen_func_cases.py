@@ -267,6 +267,22 @@ for unit in UNITS:
         y = log_range(-20, 20, True)
         add("FuncAtan", y, f"a({plain(y)})*{conv}", unit)
 
+# unit = the result's unit + 10 * x's unit (R4, R5)
+for src in UNITS:
+    for dst in UNITS:
+        for x in ["90", "1", "-45.5", "1e-50", "123456.789", "3.14159265358979", "0", "200"]:
+            if src == dst:
+                expr = f"({plain(x)})*1"
+            elif dst == 1:
+                expr = f"({plain(x)})*{UNIT_TO_RAD[src]}"
+            elif src == 1:
+                expr = f"({plain(x)})*{RAD_TO_UNIT[dst]}"
+            elif dst == 2:
+                expr = f"({plain(x)})*10/9"
+            else:
+                expr = f"({plain(x)})*9/10"
+            add("FuncAngleConvert", x, expr if D(x) != 0 else "0", dst + 10 * src)
+
 # ---- hyperbolic ------------------------------------------------------------------------------
 def hyp(fn, x):
     xv = plain(x)

@@ -95,6 +95,7 @@ def main():
     emit(out, "FnkThird", [Decimal(1) / 3], "1 / 3")
     emit(out, "FnkTenth", [Decimal("0.1")], "0.1")
     emit(out, "FnkSixty", [60], "60")
+    emit(out, "FnkNineTenths", [Decimal("0.9")], "0.9 (grads to degrees)")
     emit(out, "FnkInv60", [Decimal(1) / 60], "1 / 60")
     emit(out, "FnkInv3600", [Decimal(1) / 3600], "1 / 3600")
     emit(out, "FnkQuarter", [90, half_pi, 100],
