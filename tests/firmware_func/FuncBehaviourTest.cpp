@@ -112,6 +112,32 @@ TEST(FuncExactValues, KnownResultsHaveNoLastDigitNoise) {
     }
 }
 
+// FuncPower, the evaluator's form of x^y: ER0 = the base and the destination, ER2 = the exponent.
+TEST(FuncPower, BaseRecordTakesTheResult) {
+    struct PowerCase {
+        const char* base;
+        const char* exponent;
+        const char* want;  // "E" for a Math ERROR
+    };
+    const PowerCase cases[] = {
+        {"2", "10", "1024"}, {"-2", "3", "-8"},  {"9", "0.5", "3"},
+        {"0", "-1", "E"},    {"-8", "0.5", "E"}, {"10", "-3", "1e-3"},
+    };
+    FuncMachine m;
+    for (const PowerCase& c : cases) {
+        const auto r = m.Call("FuncPower", Parse(c.base), std::nullopt, 0, 1, {Parse(c.exponent)}, true);
+        const std::string what = std::string(c.base) + "^" + c.exponent;
+        if (std::string(c.want) == "E") {
+            EXPECT_TRUE(r.error) << what;
+            continue;
+        }
+        ASSERT_FALSE(r.error) << what;
+        const auto got = bcdref::Round(Valid(r.out[0]), 14);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(ToString(*got), ToString(Parse(c.want))) << what;
+    }
+}
+
 TEST(FuncConstants, PiAndE) {
     FuncMachine m;
     EXPECT_EQ(ToString(Valid(m.Call("FuncPi", std::nullopt, std::nullopt, 0).out[0])), "3.14159265358979");
