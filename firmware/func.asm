@@ -1639,8 +1639,26 @@ FuncRoot:
     mov     r4, #0
     FnCall2 FnLnCore, FnH2, FnH1
     ; q = ln|y| / n, and what it lacks: (ln|y| - q n + FnLnLow) / n, with q n from 7-digit
-    ; halves q = q1 + q2, n = n1 + n2 (q1 n1 is exact)
-    FnCall3 FnDiv, FnH3, FnH2, FnX
+    ; halves q = q1 + q2, n = n1 + n2 (q1 n1 is exact). q beyond the range: the root
+    ; overflows, or is 0 when q is negative.
+    mov     r0, #lo(FnX)
+    mov     r1, #hi(FnX)
+    push    er0
+    FnCall2 BcdDiv, FnH3, FnH2
+    add     sp, #2
+    bge     .quotient
+    l       r0, FnH2+9
+    l       r1, FnX+9
+    xor     r0, r1
+    bne     .tiny
+    b       FuncMathError
+.tiny:
+    mov     r0, #lo(FnR)
+    mov     r1, #hi(FnR)
+    mov     r4, #10
+    bl      BcdBufZero
+    b       FuncDone
+.quotient:
     FnCall2 BcdCopy, FnH4, FnH3
     mov     r0, #lo(FnH4)
     mov     r1, #hi(FnH4)

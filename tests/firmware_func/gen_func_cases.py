@@ -190,8 +190,11 @@ for n, y in [("2", "9"), ("3", "-27"), ("3", "8"), ("4", "16"), ("5", "-32"), ("
     ay = plain(y.lstrip("-"))
     sign = "-" if y.startswith("-") else ""
     add("FuncRoot", n, "0" if D(y) == 0 else f"{sign}e(l({ay})/({plain(n)}))", y=y)
-for n, y in [("0", "5"), ("2", "-4"), ("4", "-16"), ("2.5", "-3"), ("-3", "0")]:
+for n, y in [("0", "5"), ("2", "-4"), ("4", "-16"), ("2.5", "-3"), ("-3", "0"), ("1e-50", "2"),
+             ("-1e-50", "0.5")]:
     add("FuncRoot", n, "E", y=y)
+for n, y in [("1e-50", "0.5"), ("-1e-50", "2")]:
+    add("FuncRoot", n, "0", y=y)
 for _ in range(30 * SCALE):
     n = str(rng.randint(2, 30)) if rng.random() < 0.6 else in_range(0.5, 20, digits=6)
     y = log_range(-99, 99)
