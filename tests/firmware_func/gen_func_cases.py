@@ -328,9 +328,8 @@ for x in ["1", "-1", "2"]:
 for _ in range(40 * SCALE):
     x = log_range(-15, 99, True)
     add("FuncAsinh", x, hyp("FuncAsinh", x))
-    x = canon(1 + D(log_range(-14, 60)))
-    if len(D(x).normalize().as_tuple().digits) <= 15:
-        add("FuncAcosh", x, hyp("FuncAcosh", x))
+    x = in_range(1, 2) if rng.random() < 0.5 else log_range(0, 99)
+    add("FuncAcosh", x, hyp("FuncAcosh", x))
     x = in_range(-1, 1) if rng.random() < 0.7 else log_range(-15, -1, True)
     add("FuncAtanh", x, hyp("FuncAtanh", x))
 
