@@ -657,7 +657,7 @@ EvalFraction:
 
 ; ER0 = the degrees just read, with the degree mark at EvalPos. Reads "m mark" and "s mark"
 ; after it when they are there (numbers, each followed by the mark) and makes the value
-; degrees + minutes / 60 + seconds / 3600 (FuncFromDms).
+; degrees + minutes / 60 + seconds / 3600 (FuncFromDms), in the angle unit of the settings.
 EvalDms:
         PUSH    LR
         PUSH    XR8
@@ -711,7 +711,17 @@ EvalDms:
         MOV     ER0, ER8
         MOV     ER2, SP
         BL      FuncFromDms
+        BLT     .failed
+        ; degrees typed in another angle unit count in that unit
+        L       R4, SetAngleUnit
+        CMP     R4, #ANGLE_DEG
+        BEQ     .done
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        MOV     R5, #ANGLE_DEG
+        BL      FuncAngleConvert
         BGE     .done
+.failed:
         BL      EvalFail
         BAL     .done
 .parsefail:

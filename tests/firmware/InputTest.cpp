@@ -134,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K2 SIN K3 K0 EQ", "2sin(30", "1"}, LineCase{"HYP SIN K1 EQ", "sinh(1", "1.175201194"},
         LineCase{"SHIFT HYP TAN K0 DOT K5 EQ", "tanh⁻¹(0.5", "0.5493061443"}, LineCase{"HYP K1", "1", ""},
         LineCase{"K1 K2 DMS K3 K0 DMS EQ", "12°30°", "12.5"},
+        LineCase{"MODE SIN K3 K0 DMS EQ", "sin(30°", "0.5"},  // degrees in Rad mode
+        LineCase{"MODE MODE K9 K0 DMS EQ", "90°", "100"},     // ... and in Gra mode
         LineCase{"K1 K2 DOT K5 EQ SD", "12.5", "12°30°0°"}, LineCase{"K1 FRAC K4 EQ", "1⌟4", "0.25"},
         LineCase{"K2 FRAC K1 FRAC K2 ADD K1 EQ", "2⌟1⌟2+1", "3.5"}, LineCase{"K3 FRAC K0 EQ", "3⌟0", ""},
         LineCase{"K1 K2 DOT K5 EQ SD SD", "12.5", "12.5"},
