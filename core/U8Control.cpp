@@ -78,6 +78,10 @@ void U8Control::Reset() {
     {
         std::lock_guard lock(requestLock);
         ++resetGeneration;
+        // The request byte goes back to 0 (a timer request) as well: a reset from inside a key
+        // wait would otherwise leave it at 1, and the firmware's start-up waits, which write no
+        // code, would be served as key waits that swallow the keys typed meanwhile.
+        WriteByte(u8map::kRequestByte, 0);
         WriteByte(u8map::kKeyCode1, 0);
         WriteByte(u8map::kKeyCode2, 0);
         const LcdImage blank{};

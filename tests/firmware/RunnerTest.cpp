@@ -51,6 +51,16 @@ TEST(Runner, KeysReachTheFirmwareAndTheDisplayDecodes) {
     EXPECT_EQ(Trimmed(out.text[6]), "7");
 }
 
+TEST(Runner, KeysRightAfterTheResetKeyAreNotLost) {
+    // The reset key arrives during a key wait; the start-up that follows must not take the
+    // next keys as if they answered its timed waits.
+    const RunOutput out = RunCalculator("K1 RESET K2 ADD K3 EQ");
+    ASSERT_EQ(out.status, 0);
+    ASSERT_EQ(out.text.size(), 7u);
+    EXPECT_EQ(Trimmed(out.text[0]), "12+3") << "the input line is kept across the reset";
+    EXPECT_EQ(Trimmed(out.text[6]), "15");
+}
+
 TEST(Runner, InputAndSettingsSurviveARestartOfTheProgram) {
     const std::filesystem::path ram =
         std::filesystem::temp_directory_path() / ("fw-runner-" + std::to_string(getpid()) + ".ram");
