@@ -5,12 +5,16 @@
 #include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
 #include "InstanceMutex.h"
+#include "model/KeyLogFont.h"
 
 int CTavrolinEmulatorApp::InitInstance() {
     InstanceMutex global(QLatin1String(apptext::kGlobalInstanceName));
     if (!global.Acquire()) return 0;
     InstanceMutex local(QLatin1String(apptext::kLocalInstanceName));
     if (!local.Acquire()) return 0;
+
+    // The key log writes with the model's own font; it is part of the program, not of the system.
+    RegisterKeyLogFont();
 
     int result = 0;
     {
