@@ -44,9 +44,14 @@ EvalSkip:
         ST      R0, EvalPos
         RT
 
-; Fails with error R0: records it, C = 1.
+; Fails with error R0 at the token being read: records both, C = 1.
 EvalFail:
+        L       R1, EvalPos
+; Fails with error R0 at token index R1 (an operator or function that failed on its values,
+; which were read after it): records both, C = 1.
+EvalFailAt:
         ST      R0, EvalError
+        ST      R1, EvalErrPos
         SC
         RT
 
@@ -88,6 +93,7 @@ EvalExpr:
         BAL     .fail
 .operator:
         MOV     R10, R0
+        L       R11, EvalPos
         BL      EvalSkip
         BL      EvalCheckBreak
         BLT     .fail
@@ -108,7 +114,8 @@ EvalExpr:
         ADD     SP, #2
         BGE     .loop
         MOV     R0, #EVAL_MATH
-        BL      EvalFail
+        MOV     R1, R11
+        BL      EvalFailAt
 .fail:
         ADD     SP, #NUM_SIZE
         POP     XR8
@@ -135,10 +142,12 @@ EvalTerm:
         BAL     .fail
 .operator:
         MOV     R10, R0
+        L       R11, EvalPos
         BL      EvalSkip
         BAL     .right
 .implicit:
         MOV     R10, #T_MUL
+        L       R11, EvalPos
 .right:
         BL      EvalCheckBreak
         BLT     .fail
@@ -159,7 +168,8 @@ EvalTerm:
         ADD     SP, #2
         BGE     .loop
         MOV     R0, #EVAL_MATH
-        BL      EvalFail
+        MOV     R1, R11
+        BL      EvalFailAt
 .fail:
         ADD     SP, #NUM_SIZE
         POP     XR8
@@ -230,6 +240,7 @@ EvalPostfix:
         BGE     .loop
         B       .fail
 .loop:
+        L       R11, EvalPos
         BL      EvalPeek
         CMP     R0, #T_SQR
         BEQ     .square
@@ -328,7 +339,8 @@ EvalPostfix:
         BL      FuncPower
         BGE     .loop
 .failcode:
-        BL      EvalFail
+        MOV     R1, R11
+        BL      EvalFailAt
         BAL     .fail
 .square:
         BL      EvalSkip
@@ -350,10 +362,12 @@ EvalPostfix:
         ADD     ER2, #2
         BL      BcdDiv
         ADD     SP, #2
-        BGE     .loop
+        BLT     .math
+        B       .loop
 .math:
         MOV     R0, #EVAL_MATH
-        BL      EvalFail
+        MOV     R1, R11
+        BL      EvalFailAt
 .fail:
         ADD     SP, #NUM_SIZE
         POP     XR8
@@ -464,16 +478,22 @@ EvalPrimary:
         BL      EvalLog
         BAL     .done
 .oneargument:
+        L       R0, EvalPos
+        PUSH    R0                      ; the function's token: the fault if it fails
         BL      EvalSkip
         MOV     ER0, ER8
         BL      EvalBracketed
-        BLT     .done
+        BLT     .argument
         MOV     ER0, ER8
         MOV     ER2, ER8
         L       R4, SetAngleUnit
         BL      ER10
+        POP     R1
         BGE     .done
-        BL      EvalFail
+        BL      EvalFailAt
+        BAL     .done
+.argument:
+        ADD     SP, #2
         BAL     .done
 .number:
         BL      EvalNumberText
@@ -510,9 +530,11 @@ EvalBracketed:
 ; ER0 = dst. log( x [)] or log( b , x [)] (the logarithm of x to the base b).
 EvalLog:
         PUSH    LR
-        PUSH    ER8
+        PUSH    XR8
         ADD     SP, #-NUM_SIZE
         MOV     ER8, ER0
+        L       R10, EvalPos
+        ADD     R10, #-1                ; the log token: the fault if the logarithm fails
         BL      EvalExpr
         BLT     .done
         BL      EvalPeek
@@ -539,10 +561,11 @@ EvalLog:
         ADD     SP, #2
 .result:
         BGE     .done
-        BL      EvalFail
+        MOV     R1, R10
+        BL      EvalFailAt
 .done:
         ADD     SP, #NUM_SIZE
-        POP     ER8
+        POP     XR8
         POP     PC
 
 ; ER2 = dst, R0 = T_POL or T_REC at EvalPos. Pol( x , y [)] / Rec( r , angle [)]: the first
@@ -553,6 +576,7 @@ EvalPolRec:
         ADD     SP, #-30                ; the second argument, then the two results
         MOV     ER8, ER2
         MOV     R10, R0
+        L       R11, EvalPos            ; the Pol/Rec token: the fault if it fails
         BL      EvalSkip
         MOV     ER0, ER8
         BL      EvalExpr
@@ -596,8 +620,11 @@ EvalPolRec:
         BAL     .done
 .syntax:
         MOV     R0, #EVAL_SYNTAX
-.failed:
         BL      EvalFail
+        BAL     .done
+.failed:
+        MOV     R1, R11
+        BL      EvalFailAt
 .done:
         ADD     SP, #30
         POP     XR8
@@ -809,7 +836,7 @@ EvaluateInput:
         BL      EvalPeek
         BEQ     .result
         MOV     R0, #EVAL_SYNTAX
-        ST      R0, EvalError
+        BL      EvalFail
         BAL     .error
 .result:
         MOV     R0, #lo(VarAns)
@@ -828,7 +855,7 @@ EvaluateInput:
         L       R0, EvalError
         CMP     R0, #EVAL_BREAK
         BEQ     .failed
-        L       R1, EvalPos
+        L       R1, EvalErrPos
         L       R2, InputLen
         CMP     R1, R2
         BLT     .cursor
