@@ -919,6 +919,16 @@ CommandStore:
 .done:
         POP     PC
 
+; RCL then a variable letter: the input line becomes that variable alone and is evaluated,
+; so the value shows as the result and is Ans for what follows.
+CommandRecall:
+        L       R0, StoreTarget
+        ST      R0, InputBuf
+        MOV     R0, #1
+        ST      R0, InputLen
+        ST      R0, InputCursor
+        B       EvaluateInput
+
 ; M+ and M-: adds the value (ValueForMemory) to M or subtracts it; an overflow leaves M as it
 ; was and shows Math ERROR.
 CommandMemoryAdd:

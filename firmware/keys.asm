@@ -81,13 +81,18 @@ KeyDispatchLoop:
         CMP     R9, #0x80
         BNE     .ordinary
         CMP     R8, #0x80
-        BEQ     .exportall
+        BEQ     .toexportall
         CMP     R8, #0x40
-        BEQ     .exportall
+        BEQ     .toexportall
         CMP     R8, #0x20
-        BEQ     .exportstatus
+        BNE     .notstatus
+        B       .exportstatus
+.notstatus:
         CMP     R8, #0x10
-        BEQ     .reset
+        BNE     .ordinary
+        B       .reset
+.toexportall:
+        B       .exportall
 .ordinary:
         MOV     ER0, ER14
         BL      ExportClearText
@@ -101,6 +106,8 @@ KeyDispatchLoop:
         L       R1, ModState
         CMP     R1, #MOD_STO
         BEQ     .store
+        CMP     R1, #MOD_RCL
+        BEQ     .store
         CMP     R1, #MOD_HYP
         BGE     .hyperbolic
         BL      KeyCommand
@@ -110,6 +117,11 @@ KeyDispatchLoop:
         MOV     R1, #MOD_STO
         BAL     .setmod
 .notsto:
+        CMP     R0, #CMD_RCL
+        BNE     .notrcl
+        MOV     R1, #MOD_RCL
+        BAL     .setmod
+.notrcl:
         CMP     R0, #CMD_HYP
         BNE     .nothyp
         MOV     R1, #MOD_HYP
@@ -159,7 +171,8 @@ KeyDispatchLoop:
         POP     XR8
         POP     PC
 .store:
-        ; after STO a letter names the variable; AC cancels; other keys are refused
+        ; after STO or RCL a letter names the variable; AC cancels; other keys are refused
+        MOV     R10, R1
         MOV     R1, #MOD_ALPHA
         BL      KeyCommand
         MOV     R1, #MOD_NONE
@@ -171,6 +184,10 @@ KeyDispatchLoop:
         BEQ     .refused
         ST      R8, StoreTarget
         MOV     R0, #CMD_STORE
+        CMP     R10, #MOD_STO
+        BEQ     .stored
+        MOV     R0, #CMD_RECALL
+.stored:
         BAL     .return
 .refused:
         BL      FlashIndicator

@@ -17,7 +17,7 @@ CommandHandlers:
         dw      CommandDelete, CommandClear, CommandLeft, CommandRight
         dw      CommandEquals, CommandMode, CommandSetup, CommandStore
         dw      CommandMemoryAdd, CommandMemorySubtract, CommandUp, CommandDown
-        dw      CommandSD
+        dw      CommandSD, CommandRecall
 
         align   2
 ; Texts of the tokens from 0x80 on, in token order.
@@ -76,7 +76,7 @@ KeyMap:
         db      KEY_LPAREN, '(',        0,          0
         db      KEY_RPAREN, ')',        ',',        'X'
         db      KEY_PCT,    '%',        0,          'Y'
-        db      KEY_RCL,    0,          CMD_STO,    0
+        db      KEY_RCL,    CMD_RCL,    CMD_STO,    0
         db      KEY_MPLUS,  CMD_MPLUS,  CMD_MMINUS, 'M'
         db      KEY_K0,     '0',        0,          0
         db      KEY_K1,     '1',        0,          0

@@ -95,6 +95,44 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K1 DIV K0 EQ", "1÷0", ""}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
+// After an error the next key edits the line with the cursor at the fault: the operator or
+// function that failed on its values, or the token that cannot stand where it is.
+INSTANTIATE_TEST_SUITE_P(
+    ErrorCursor, InputLine,
+    ::testing::Values(LineCase{"K1 DIV K0 EQ K5", "15÷0", ""},
+                      LineCase{"K2 ADD K1 DIV K0 EQ K5", "2+15÷0", ""},
+                      LineCase{"K8 DIV LPAREN K2 SUB K2 RPAREN EQ K5", "85÷(2-2)", ""},  // not inside the bracket
+                      LineCase{"SQRT NEG K4 RPAREN ADD K1 EQ K5", "5√(⁻4)+1", ""},
+                      LineCase{"K1 ADD LN K0 RPAREN EQ K5", "1+5ln(0)", ""},
+                      LineCase{"K1 ADD LOGB K2 SHIFT RPAREN K0 RPAREN EQ K5", "1+5log(2,0)", ""},
+                      LineCase{"K1 K0 K0 K0 SHIFT XINV MUL K2 EQ K5", "10005!×2", ""},
+                      LineCase{"K0 XINV EQ K5", "05⁻¹", ""},
+                      LineCase{"K9 EXP K9 K9 MUL K1 K0 EQ K5", "9ᴇ995×10", ""},  // overflow of x
+                      LineCase{"K9 EXP K9 K9 ADD K9 EXP K9 K9 EQ K5", "9ᴇ995+9ᴇ99", ""},
+                      LineCase{"K1 RPAREN ADD K2 EQ K5", "15)+2", ""},  // syntax: the stray bracket
+                      LineCase{"K2 MUL MUL K3 EQ K5", "2×5×3", ""},
+                      LineCase{"K1 ADD EQ K5", "1+5", ""},   // missing value at the end
+                      LineCase{"K1 DIV K0 EQ AC", "", ""}),  // AC still clears
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
+// RCL shows a variable as a result that goes on as Ans; STO, ALPHA letters, M+ and M-.
+INSTANTIATE_TEST_SUITE_P(
+    Variables, InputLine,
+    ::testing::Values(LineCase{"RCL NEG", "A", "0"},
+                      LineCase{"K7 SHIFT RCL NEG AC RCL NEG", "A", "7"},
+                      LineCase{"K7 SHIFT RCL NEG AC RCL NEG ADD K1 EQ", "Ans+1", "8"},
+                      LineCase{"K2 DIV K8 EQ SHIFT RCL TAN AC RCL TAN", "F", "0.25"},
+                      LineCase{"K5 MPLUS K5 MPLUS RCL MPLUS", "M", "10"},
+                      LineCase{"K5 MPLUS K7 SHIFT MPLUS RCL MPLUS", "M", "-2"},
+                      LineCase{"RCL K5", "", ""},             // not a variable: refused, RCL waits on
+                      LineCase{"RCL AC K5", "5", ""},         // AC cancels RCL
+                      LineCase{"K1 ADD RCL DMS", "B", "0"},  // the recalled variable replaces the line
+                      LineCase{"K2 SHIFT RCL RPAREN K3 SHIFT RCL PCT ALPHA RPAREN MUL ALPHA PCT EQ", "X×Y", "6"},
+                      LineCase{"K4 SHIFT RCL HYP K2 SHIFT RCL SIN ALPHA HYP ALPHA SIN EQ", "CD", "8"},
+                      LineCase{"K3 SHIFT RCL COS ALPHA COS X2 ADD ANS EQ", "E²+Ans", "12"},
+                      LineCase{"K6 EQ SHIFT RCL NEG ALPHA NEG", "A", ""}),  // STO of the shown result
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
 INSTANTIATE_TEST_SUITE_P(
     Functions, InputLine,
     ::testing::Values(

@@ -288,8 +288,9 @@ TEST_F(Protocol, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
 }
 
 TEST_F(Protocol, RefusedKeyFlashesTheBusyIndicator) {
+    ASSERT_TRUE(host.Press("SHIFT"));  // SHIFT 5 has no meaning
     host.ClearLog();
-    ASSERT_TRUE(host.Press("RCL"));
+    ASSERT_TRUE(host.Press("K5"));
     ASSERT_EQ(host.Log().size(), 2u);
     EXPECT_EQ(host.Log()[0].code, 0) << "no request code of its own";
     EXPECT_EQ(host.Log()[0].wait, 0x0640);
