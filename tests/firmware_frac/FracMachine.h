@@ -1,0 +1,49 @@
+// A simulator core loaded with a small program that includes the firmware's frac.asm and
+// bcd.asm (in the order the firmware has them), and calls the fraction routines one at a time
+// the way firmware code does. Every call checks the calling convention (R8-R15 and SP come
+// back unchanged) and that nothing is written where it must not be.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "DecimalReference.h"
+#include "U8Core.h"
+
+// A fraction as the record of frac.asm holds it: +-(a + b/c).
+struct Frac {
+    bool neg = false;
+    bcdref::Num a, b, c;
+    friend bool operator==(const Frac&, const Frac&) = default;
+};
+
+class FracMachine {
+  public:
+    static constexpr uint8_t kMixed = 0, kImproper = 1;
+
+    FracMachine();
+
+    // FracFromBcd; std::nullopt for "not a fraction" (then it checks C, R0 and that the record
+    // was left alone).
+    std::optional<Frac> FromBcd(const bcdref::Num& x, uint8_t mode);
+    // FracFormat; the separator reads back as "⌟".
+    std::string Format(const Frac& f, uint8_t mode);
+    // FracToBcd; std::nullopt for an error (then it checks R0 = 1 and dst untouched).
+    std::optional<bcdref::Num> ToBcd(const Frac& f);
+    // The firmware's own BcdDiv, to make inputs the way the calculator does.
+    bcdref::Num Div(const bcdref::Num& a, const bcdref::Num& b);
+
+  private:
+    u8sim::Registers Run(const std::string& routine, uint16_t er0, uint16_t er2, uint8_t r4,
+                         std::optional<uint16_t> stackWord = {});
+    void WriteFrac(uint16_t address, const Frac& f);
+    void WriteRecord(uint16_t address, const bcdref::Record& r);
+    bcdref::Record ReadRecord(uint16_t address) const;
+    void Fill(uint16_t address, int n, uint8_t v);
+    bool Unchanged(uint16_t address, int n, uint8_t v) const;
+    bool Carry() const { return (core_.Regs().psw & u8sim::psw::kC) != 0; }
+
+    u8sim::Core core_;
+    uint32_t returnAddress_ = 0;
+};
