@@ -597,7 +597,17 @@ CommandSetup:
         BEQ     .done
         ADD     R0, #-'1'
         CMP     R0, #6
-        BGE     .refused
+        BLT     .known
+        CMP     R0, #6
+        BNE     .notcontrast
+        BL      SetupContrast
+        BAL     .done
+.notcontrast:
+        CMP     R0, #7
+        BNE     .refused
+        BL      SetupReset
+        BAL     .done
+.known:
         CMP     R0, #3
         BGE     .angle
         ; a display mode: Norm at once, Fix and Sci after their digit
@@ -640,6 +650,81 @@ CommandSetup:
 .refused:
         BL      FlashIndicator
         BAL     .choose
+
+; The contrast screen: LEFT lightens, RIGHT darkens (the display register follows at once,
+; within 0..CONTRAST_MAX), AC or '=' returns. A bar as long as the setting shows it.
+SetupContrast:
+        PUSH    LR
+.draw:
+        MOV     R0, #lo(MenuContrast)
+        MOV     R1, #hi(MenuContrast)
+        BL      DrawMenu
+        LEA     ScratchText
+        L       R1, Contrast
+        MOV     R0, #'='
+.bar:
+        CMP     R1, #0
+        BEQ     .barend
+        ST      R0, [EA+]
+        ADD     R1, #-1
+        BAL     .bar
+.barend:
+        MOV     R0, #0
+        ST      R0, [EA]
+        MOV     R0, #lo(ScratchText)
+        MOV     R1, #hi(ScratchText)
+        MOV     R2, #0
+        MOV     R3, #4
+        BL      DrawString
+.key:
+        BL      KeyDispatchLoop
+        CMP     R0, #CMD_AC
+        BEQ     .done
+        CMP     R0, #CMD_EQ
+        BEQ     .done
+        L       R1, Contrast
+        CMP     R0, #CMD_LEFT
+        BNE     .notleft
+        CMP     R1, #0
+        BEQ     .refused
+        ADD     R1, #-1
+        BAL     .set
+.notleft:
+        CMP     R0, #CMD_RIGHT
+        BNE     .refused
+        CMP     R1, #CONTRAST_MAX
+        BGE     .refused
+        ADD     R1, #1
+.set:
+        ST      R1, Contrast
+        ST      R1, SFR_LCDCON
+        BAL     .draw
+.refused:
+        BL      FlashIndicator
+        BAL     .key
+.done:
+        POP     PC
+
+; "Reset All?": '=' puts the settings, the variables, Ans and the history back to their
+; start values (as on fresh RAM); AC cancels.
+SetupReset:
+        PUSH    LR
+        MOV     R0, #lo(MenuReset)
+        MOV     R1, #hi(MenuReset)
+        BL      DrawMenu
+.key:
+        BL      KeyDispatchLoop
+        CMP     R0, #CMD_AC
+        BEQ     .done
+        CMP     R0, #CMD_EQ
+        BEQ     .reset
+        BL      FlashIndicator
+        BAL     .key
+.reset:
+        BL      InitializeRam
+        BL      InitializeStartState
+.done:
+        POP     PC
 
 ; Shows a menu: clears the screen and draws the texts at ER0 (NUL-terminated, one per text
 ; row, an empty text ending them) from row 0.

@@ -168,6 +168,17 @@ MsgStackError:
 MenuSetup:
         asciz   "1:Norm  2:Fix  3:Sci"
         asciz   "4:Deg   5:Rad  6:Gra"
+        asciz   "7:Contrast     8:Reset"
+        db      0
+MenuContrast:
+        asciz   "CONTRAST"
+        asciz   " "
+        asciz   "[<]Light          Dark[>]"
+        db      0
+MenuReset:
+        asciz   "Reset All?"
+        asciz   " "
+        asciz   "[=]Yes  [AC]Cancel"
         db      0
 MenuFixDigits:
         asciz   "Fix 0~9?"

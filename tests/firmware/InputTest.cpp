@@ -352,3 +352,72 @@ TEST_F(Keys, AnsKeepsTheLastResultAcrossARestart) {
 
 }  // namespace
 }  // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+constexpr uint32_t kContrastSetting = 0xD153;
+constexpr uint32_t kContrastRegister = 0xF032;
+constexpr uint8_t kContrastDefault = 0x10;
+constexpr uint8_t kContrastMax = 0x1F;
+
+using SetupMenu = BootedFirmware;
+
+// LEFT and RIGHT on the contrast screen move the setting one step within its range, the
+// display register following; refused steps leave both alone.
+TEST_F(SetupMenu, ContrastStepsWithinItsRange) {
+    struct Step {
+        const char* keys;
+        uint8_t expected;
+    };
+    const Step steps[] = {{"RIGHT", kContrastDefault + 1}, {"LEFT LEFT", kContrastDefault - 2}};
+    for (const Step& step : steps) {
+        FirmwareHost fresh;
+        ASSERT_TRUE(fresh.RunUntilKeyWait());
+        ASSERT_TRUE(fresh.Press(std::string("SHIFT MODE K7 ") + step.keys + " AC"));
+        EXPECT_EQ(fresh.Data(kContrastSetting), step.expected) << step.keys;
+        EXPECT_EQ(fresh.Data(kContrastRegister), step.expected) << step.keys;
+        EXPECT_EQ(fresh.Text(0), "") << "back to the calculation\n" << fresh.Screen();
+    }
+
+    ASSERT_TRUE(host.Press("SHIFT MODE K7"));
+    EXPECT_EQ(host.Text(0), "CONTRAST") << host.Screen();
+    for (int i = 0; i < kContrastMax + 3; ++i) ASSERT_TRUE(host.Press("RIGHT"));
+    EXPECT_EQ(host.Data(kContrastSetting), kContrastMax);
+    for (int i = 0; i < kContrastMax + 3; ++i) ASSERT_TRUE(host.Press("LEFT"));
+    EXPECT_EQ(host.Data(kContrastSetting), 0);
+    EXPECT_EQ(host.Data(kContrastRegister), 0);
+    ASSERT_TRUE(host.Press("EQ K1"));
+    EXPECT_EQ(host.Text(0), "1");
+}
+
+// Reset asks first; '=' brings back the start values of settings, variables, Ans, history
+// and contrast; AC keeps everything.
+TEST_F(SetupMenu, ResetAllAsksAndThenRestoresTheStartValues) {
+    ASSERT_TRUE(host.Press("K5 SHIFT RCL NEG SHIFT MODE K3 K2 MODE SHIFT MODE K7 RIGHT AC"));
+    ASSERT_TRUE(host.Press("SHIFT MODE K8"));
+    EXPECT_EQ(host.Text(0), "Reset All?") << host.Screen();
+    EXPECT_EQ(host.Text(2), "[=]Yes  [AC]Cancel");
+    ASSERT_TRUE(host.Press("AC RCL NEG"));
+    EXPECT_EQ(host.Text(6), Right("5.0ᴇ00")) << "cancelled: Sci 2 and A kept\n" << host.Screen();
+    EXPECT_TRUE(host.Indicator(10));
+    EXPECT_TRUE(host.Indicator(7));
+
+    ASSERT_TRUE(host.Press("SHIFT MODE K8 K5"));  // only '=' or AC
+    EXPECT_EQ(host.Text(0), "Reset All?");
+    ASSERT_TRUE(host.Press("EQ"));
+    EXPECT_EQ(host.Text(0), "") << host.Screen();
+    EXPECT_TRUE(host.Indicator(6)) << "Deg";
+    EXPECT_FALSE(host.Indicator(7));
+    EXPECT_FALSE(host.Indicator(10));
+    EXPECT_FALSE(host.Indicator(18)) << "no history";
+    EXPECT_EQ(host.Data(kContrastSetting), kContrastDefault);
+    EXPECT_EQ(host.Data(kContrastRegister), kContrastDefault);
+    ASSERT_TRUE(host.Press("RCL NEG ADD ANS EQ"));
+    EXPECT_EQ(host.Text(6), Right("0"));
+    ASSERT_TRUE(host.Press("K1 DIV K3 EQ"));
+    EXPECT_EQ(host.Text(6), Right("0.3333333333")) << "Norm";
+}
+
+}  // namespace
+}  // namespace fwtest
