@@ -64,7 +64,8 @@ FrMode          equ FracWorkArea + 101  ; byte: R4 of FracFromBcd
     endm
 
 ; ---------------------------------------------------------------------------------------------
-; FracFromBcd: ER0 = fraction record (31 bytes), ER2 = number, R4 = FracMixed or FracImproper.
+; FracFromBcd: ER0 = fraction record (31 bytes; it may be the number's own place), ER2 = number,
+; R4 = FracMixed or FracImproper.
 ; Finds the fraction with denominator 1..9999 whose value, to 10 significant digits, is the
 ; number's (the first convergent of its continued fraction that agrees), and checks that its
 ; display in the given form fits in 10 places (digits and separators; the sign is not

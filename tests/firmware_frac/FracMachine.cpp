@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+#include <map>
 #include <stdexcept>
 
 #include "U8Asm.h"
@@ -39,6 +42,20 @@ bcdref::Num Decoded(const bcdref::Record& r) {
     return n.value_or(bcdref::Num{});
 }
 
+// Largest instruction count per routine, printed once at the end of the test program.
+std::map<std::string, uint64_t>& MaxInstructions() {
+    static std::map<std::string, uint64_t> counts;
+    return counts;
+}
+
+class StatsPrinter : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        for (const auto& [name, n] : MaxInstructions()) std::cout << "[ instructions ] " << name << ": max " << n << "\n";
+    }
+};
+const auto* const kStatsPrinter = ::testing::AddGlobalTestEnvironment(new StatsPrinter);
+
 }  // namespace
 
 FracMachine::FracMachine() {
@@ -68,7 +85,10 @@ u8sim::Registers FracMachine::Run(const std::string& routine, uint16_t er0, uint
     const uint16_t spBefore = regs.sp;
     const std::array<uint8_t, 16> before = regs.r;
     regs.psw = 0;
+    const uint64_t start = core_.InstructionCount();
     const auto result = core_.Call(Program().Address(routine), returnAddress_, kBudget);
+    uint64_t& most = MaxInstructions()[routine];
+    most = std::max(most, core_.InstructionCount() - start);
     EXPECT_EQ(result, u8sim::RunResult::kReachedStopAddress) << routine << " did not return";
     EXPECT_EQ(core_.UndefinedCount(), 0u) << routine << " ran an undefined word";
     EXPECT_EQ(regs.sp, spBefore) << routine << " left the stack unbalanced";

@@ -182,6 +182,7 @@ TEST(FracToBcd, Values) {
 // p/q in lowest terms, computed as the calculator does, comes back as p/q when it has no whole
 // part (then 10 digits pin it down); with a whole part a fraction with a denominator no larger
 // that shows the same 10 digits is also right. Either way FracToBcd gives the same 10 digits.
+// A fraction too long for the display may only come back as a shorter one.
 TEST(FracFromBcd, RoundTripsGeneratedFractions) {
     FracMachine m;
     std::mt19937 rng(20261217);
@@ -193,37 +194,43 @@ TEST(FracFromBcd, RoundTripsGeneratedFractions) {
         std::uniform_int_distribution<long long> p(1, q - 1);
         for (int i = 0; i < 4; ++i) gens.push_back({0, p(rng), q});
     }
-    std::uniform_int_distribution<long long> qd(2, 9999), ad(0, 9999);
-    for (int i = 0; i < 60; ++i) {
-        const long long q = qd(rng);
-        gens.push_back({i % 2 ? ad(rng) % 100 : 0, std::uniform_int_distribution<long long>(1, q - 1)(rng), q});
+    std::uniform_int_distribution<long long> qd(2, 9999), ad(1, 99999);
+    for (int i = 0; i < 90; ++i) {
+        const long long q = i % 3 ? qd(rng) % (i % 2 ? 100 : 10000) + 2 : qd(rng);
+        const long long a = i % 3 == 2 ? ad(rng) % (i % 4 ? 1000 : 100000) : 0;
+        gens.push_back({a, std::uniform_int_distribution<long long>(1, q - 1)(rng), q});
     }
+    const auto digits = [](long long v) { return static_cast<int>(std::to_string(v).size()); };
+    int index = 0;
     for (Gen g : gens) {
         const long long d = std::gcd(g.p, g.q);
         g.p /= d;
         g.q /= d;
-        for (bool neg : {false, true}) {
-            const Frac want = MakeFrac(neg, g.a, g.p, g.q);
-            SCOPED_TRACE(Show(want));
-            Num x = m.Div(Int(g.a * g.q + g.p), Int(g.q));
-            x.neg = neg;
-            const auto f = m.FromBcd(x, kImproper);
-            const bool fits = std::to_string(g.a * g.q + g.p).size() + 1 + std::to_string(g.q).size() <= 10;
-            if (!fits) {
-                // only a smaller denominator could still fit
-                if (f) EXPECT_LT(bcdref::Compare(f->c, want.c), 0) << Show(*f);
-                continue;
+        // both forms and both signs, in turn
+        const uint8_t mode = ++index % 2 ? kMixed : kImproper;
+        const Frac want = MakeFrac(index % 4 >= 2, g.a, g.p, g.q);
+        SCOPED_TRACE(Show(want) + (mode == kMixed ? " mixed" : " improper"));
+        const int places = mode == kImproper ? digits(g.a * g.q + g.p) + 1 + digits(g.q)
+                                             : (g.a ? digits(g.a) + 1 : 0) + digits(g.p) + 1 + digits(g.q);
+        Num x = m.Div(Int(g.a * g.q + g.p), Int(g.q));
+        x.neg = want.neg;
+        const auto f = m.FromBcd(x, mode);
+        if (places > 10) {
+            if (f) {
+                EXPECT_LT(bcdref::Compare(f->c, want.c), 0) << Show(*f);
+                EXPECT_EQ(Shown(Value(*f)), Shown(x)) << Show(*f);
             }
-            ASSERT_TRUE(f.has_value());
-            if (g.a == 0)
-                EXPECT_EQ(*f, want) << Show(*f);
-            else
-                EXPECT_LE(bcdref::Compare(f->c, want.c), 0) << Show(*f);
-            EXPECT_EQ(Shown(Value(*f)), Shown(x)) << Show(*f);
-            const auto back = m.ToBcd(*f);
-            ASSERT_TRUE(back.has_value());
-            EXPECT_EQ(Shown(*back), Shown(x));
+            continue;
         }
+        ASSERT_TRUE(f.has_value());
+        if (g.a == 0)
+            EXPECT_EQ(*f, want) << Show(*f);
+        else
+            EXPECT_LE(bcdref::Compare(f->c, want.c), 0) << Show(*f);
+        EXPECT_EQ(Shown(Value(*f)), Shown(x)) << Show(*f);
+        const auto back = m.ToBcd(*f);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(Shown(*back), Shown(x));
     }
 }
 
