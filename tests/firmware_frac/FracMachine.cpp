@@ -51,7 +51,8 @@ std::map<std::string, uint64_t>& MaxInstructions() {
 class StatsPrinter : public ::testing::Environment {
   public:
     void TearDown() override {
-        for (const auto& [name, n] : MaxInstructions()) std::cout << "[ instructions ] " << name << ": max " << n << "\n";
+        for (const auto& [name, n] : MaxInstructions())
+            std::cout << "[ instructions ] " << name << ": max " << n << "\n";
     }
 };
 const auto* const kStatsPrinter = ::testing::AddGlobalTestEnvironment(new StatsPrinter);
@@ -123,22 +124,28 @@ void FracMachine::WriteFrac(uint16_t address, const Frac& f) {
     core_.WriteData(address + 30, f.neg ? 1 : 0);
 }
 
-std::optional<Frac> FracMachine::FromBcd(const bcdref::Num& x, uint8_t mode) {
+std::optional<Frac> FracMachine::FromBcd(const bcdref::Num& x, uint8_t mode, bool inPlace) {
+    const uint16_t out = inPlace ? kIn : kOut;
+    Fill(out, 31 + kGuard, kPoison);
     WriteRecord(kIn, bcdref::Encode(x));
-    Fill(kOut, 31 + kGuard, kPoison);
-    const auto regs = Run("FracFromBcd", kOut, kIn, mode);
-    EXPECT_EQ(ReadRecord(kIn), bcdref::Encode(x)) << "the input changed";
-    EXPECT_TRUE(Unchanged(kOut + 31, kGuard, kPoison)) << "written past the record";
+    const auto regs = Run("FracFromBcd", out, kIn, mode);
+    EXPECT_TRUE(Unchanged(out + 31, kGuard, kPoison)) << "written past the record";
     if (Carry()) {
         EXPECT_EQ(regs.r[0], 0) << "R0 for no fraction";
-        EXPECT_TRUE(Unchanged(kOut, 31, kPoison)) << "the record was written without a fraction";
+        EXPECT_EQ(ReadRecord(kIn), bcdref::Encode(x)) << "the number changed";
+        if (!inPlace) {
+            EXPECT_TRUE(Unchanged(kOut, 31, kPoison)) << "the record was written without a fraction";
+        }
         return std::nullopt;
     }
     EXPECT_EQ(regs.r[0], 0) << "R0 on success";
-    const uint8_t sign = core_.ReadData(kOut + 30);
+    if (!inPlace) {
+        EXPECT_EQ(ReadRecord(kIn), bcdref::Encode(x)) << "the number changed";
+    }
+    const uint8_t sign = core_.ReadData(out + 30);
     EXPECT_LE(sign, 1) << "sign byte";
-    return Frac{sign == 1, Decoded(ReadRecord(kOut)), Decoded(ReadRecord(kOut + 10)),
-                Decoded(ReadRecord(kOut + 20))};
+    return Frac{sign == 1, Decoded(ReadRecord(out)), Decoded(ReadRecord(out + 10)),
+                Decoded(ReadRecord(out + 20))};
 }
 
 std::string FracMachine::Format(const Frac& f, uint8_t mode) {

@@ -25,8 +25,8 @@ class FracMachine {
     FracMachine();
 
     // FracFromBcd; std::nullopt for "not a fraction" (then it checks C, R0 and that the record
-    // was left alone).
-    std::optional<Frac> FromBcd(const bcdref::Num& x, uint8_t mode);
+    // was left alone). inPlace: the record goes where the number is.
+    std::optional<Frac> FromBcd(const bcdref::Num& x, uint8_t mode, bool inPlace = false);
     // FracFormat; the separator reads back as "⌟".
     std::string Format(const Frac& f, uint8_t mode);
     // FracToBcd; std::nullopt for an error (then it checks R0 = 1 and dst untouched).

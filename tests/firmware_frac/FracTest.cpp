@@ -60,10 +60,10 @@ TEST(FracFromBcd, RecognisesAndFormats) {
         {"-7/4", kImproper, "-7⌟4"},
         {"1/9999", kMixed, "1⌟9999"},
         {"9998/9999", kMixed, "9998⌟9999"},
-        {"123.456", kMixed, "123⌟57⌟125"},   // exactly 10 places
+        {"123.456", kMixed, "123⌟57⌟125"},  // exactly 10 places
         {"-123.456", kImproper, "-15432⌟125"},
         {"0.001", kMixed, "1⌟1000"},
-        {"0.3333333333", kMixed, "1⌟3"},     // agrees with 1/3 to 10 digits
+        {"0.3333333333", kMixed, "1⌟3"},  // agrees with 1/3 to 10 digits
         {"22/7", kMixed, "3⌟1⌟7"},
         // whole numbers show without a fraction part
         {"0", kMixed, "0"},
@@ -71,22 +71,22 @@ TEST(FracFromBcd, RecognisesAndFormats) {
         {"5", kMixed, "5"},
         {"-12", kImproper, "-12"},
         {"9999999999", kMixed, "9999999999"},
-        {"2.00000000001", kMixed, "2"},      // 2 to 10 digits
-        {"2.99999999999", kMixed, "3"},      // rounds up to the next whole number
+        {"2.00000000001", kMixed, "2"},  // 2 to 10 digits
+        {"2.99999999999", kMixed, "3"},  // rounds up to the next whole number
         // the 10-place display limit, per form
         {"123456.5", kMixed, "123456⌟1⌟2"},
         {"1234567.5", kMixed, nullptr},
         {"1234567.5", kImproper, "2469135⌟2"},
-        {"19997/9999", kMixed, nullptr},     // 1⌟9998⌟9999 needs 11 places
+        {"19997/9999", kMixed, nullptr},  // 1⌟9998⌟9999 needs 11 places
         {"19997/9999", kImproper, "19997⌟9999"},
         {"199999/9999", kImproper, nullptr},
         {"1e10", kMixed, nullptr},
-        {"9999999999.7", kMixed, nullptr},   // 1E10 at 10 digits
+        {"9999999999.7", kMixed, nullptr},  // 1E10 at 10 digits
         {"-123456789012", kMixed, nullptr},
         // no fraction with a denominator up to 9999 agrees to 10 digits
         {"0.1234567891", kMixed, nullptr},
         {"0.1234567891", kImproper, nullptr},
-        {"0.0001", kMixed, nullptr},         // 1/10000
+        {"0.0001", kMixed, nullptr},  // 1/10000
         {"1/10007", kMixed, nullptr},
         {"0.33333333", kMixed, nullptr},
         {"3.14159265358979", kMixed, nullptr},
@@ -120,11 +120,14 @@ TEST(FracFromBcd, RecordFields) {
         {"2.99999999999", MakeFrac(false, 3, 0, 1)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.x);
-        const auto f = m.FromBcd(Input(m, c.x), kMixed);
-        ASSERT_TRUE(f.has_value());
-        EXPECT_EQ(*f, c.want) << Show(*f);
+        for (bool inPlace : {false, true}) {
+            SCOPED_TRACE(std::string(c.x) + (inPlace ? " over the number" : ""));
+            const auto f = m.FromBcd(Input(m, c.x), kMixed, inPlace);
+            ASSERT_TRUE(f.has_value());
+            EXPECT_EQ(*f, c.want) << Show(*f);
+        }
     }
+    EXPECT_FALSE(m.FromBcd(Parse("0.1234567891"), kMixed, true).has_value());
 }
 
 // Records FracFromBcd does not make itself: a negative zero and the improper sum.
