@@ -279,6 +279,16 @@ CheckSettings:
         MOV     R0, #0
         ST      R0, ResultDms
 .dmsok:
+        L       R0, ResultPair
+        CMP     R0, #0
+        BEQ     .pairok
+        CMP     R0, #T_POL
+        BEQ     .pairok
+        CMP     R0, #T_REC
+        BEQ     .pairok
+        MOV     R0, #0
+        ST      R0, ResultPair
+.pairok:
         RT
 
 ; Every interrupt vector but TM0INT's: nothing to do, the host's answers are consumed by

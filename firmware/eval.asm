@@ -616,6 +616,14 @@ EvalPolRec:
         MOV     ER2, SP
         ADD     ER2, #2 * NUM_SIZE
         BL      BcdCopy
+        ; the pair is the result when it is the whole line: it starts the line here, and
+        ; EvaluateInput checks that it ends the line
+        CMP     R11, #0
+        BNE     .inner
+        ST      R10, ResultPair
+        L       R0, EvalPos
+        ST      R0, EvalPairEnd
+.inner:
         RC
         BAL     .done
 .syntax:
@@ -829,6 +837,7 @@ EvaluateInput:
         MOV     R0, #0
         ST      R0, EvalPos
         ST      R0, EvalError
+        ST      R0, ResultPair
         MOV     R0, #lo(EvalAcc)
         MOV     R1, #hi(EvalAcc)
         BL      EvalExpr
@@ -845,6 +854,13 @@ EvaluateInput:
         MOV     R3, #hi(EvalAcc)
         BL      BcdCopy
         BL      HistoryPush
+        L       R0, EvalPairEnd
+        L       R1, InputLen
+        CMP     R0, R1
+        BEQ     .pair
+        MOV     R0, #0
+        ST      R0, ResultPair
+.pair:
         MOV     R0, #0
         ST      R0, ResultDms
         MOV     R0, #1
@@ -996,10 +1012,17 @@ FormatAns:
         BL      FormatAnsDms
         BGE     .done
 .decimal:
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
         MOV     R2, #lo(VarAns)
         MOV     R3, #hi(VarAns)
+        BL      FormatNumber
+.done:
+        POP     PC
+
+; Writes ResultText: the number at ER2 in the display mode of the settings.
+FormatNumber:
+        PUSH    LR
+        MOV     R0, #lo(ResultText)
+        MOV     R1, #hi(ResultText)
         L       R4, SetDisplayMode
         L       R5, SetDisplayDigits
         CMP     R4, #DISP_NORM

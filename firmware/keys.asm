@@ -760,12 +760,60 @@ RenderScreen:
         BL      RenderInputLine
         L       R0, ResultShown
         BEQ     .done
+        L       R0, ResultPair
+        BEQ     .single
+        BL      RenderPair
+        BAL     .done
+.single:
         BL      FormatAns
         MOV     R0, #lo(ResultText)
         MOV     R1, #hi(ResultText)
         MOV     R2, #RESULT_ROW
         BL      DrawStringRight
 .done:
+        POP     PC
+
+; Draws a Pol / Rec result: its two values (the variables X and Y) in the bottom two rows,
+; each right-aligned with its label on the left. X is formatted last, so ResultText holds
+; the first value, which is Ans.
+RenderPair:
+        PUSH    LR
+        PUSH    XR8
+        MOV     R8, #lo(PolLabels)
+        MOV     R9, #hi(PolLabels)
+        L       R0, ResultPair
+        CMP     R0, #T_POL
+        BEQ     .labels
+        MOV     R8, #lo(RecLabels)
+        MOV     R9, #hi(RecLabels)
+.labels:
+        MOV     R2, #lo(Variables + 7 * NUM_SIZE)
+        MOV     R3, #hi(Variables + 7 * NUM_SIZE)
+        MOV     R10, #RESULT_ROW
+        MOV     ER0, ER8
+        ADD     ER0, #3
+        BL      RenderPairValue
+        MOV     R2, #lo(Variables + 6 * NUM_SIZE)
+        MOV     R3, #hi(Variables + 6 * NUM_SIZE)
+        MOV     R10, #RESULT_ROW - 1
+        MOV     ER0, ER8
+        BL      RenderPairValue
+        POP     XR8
+        POP     PC
+
+; ER2 = the number, ER0 = its label, R10 = the text row (RenderPair's).
+RenderPairValue:
+        PUSH    LR
+        PUSH    ER0
+        BL      FormatNumber
+        MOV     R0, #lo(ResultText)
+        MOV     R1, #hi(ResultText)
+        MOV     R2, R10
+        BL      DrawStringRight
+        POP     ER0
+        MOV     R2, #0
+        MOV     R3, R10
+        BL      DrawString
         POP     PC
 
 ; Returns ER0 = the text (NUL-terminated, font codes) of token R0.

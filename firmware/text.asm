@@ -154,6 +154,11 @@ TxAcosh: db     "cosh", 0x86, "(", 0
 TxAtanh: db     "tanh", 0x86, "(", 0
 TextUnknownToken:
         db      "?", 0
+; Labels of the two values of a Pol / Rec result, each NUL-terminated: first, second.
+PolLabels:
+        db      'r', '=', 0, CH_THETA, '=', 0
+RecLabels:
+        db      'x', '=', 0, 'y', '=', 0
 TextEmpty:
         db      0
 

@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     ErrorCursor, InputLine,
     ::testing::Values(LineCase{"K1 DIV K0 EQ K5", "15÷0", ""},
                       LineCase{"K2 ADD K1 DIV K0 EQ K5", "2+15÷0", ""},
-                      LineCase{"K8 DIV LPAREN K2 SUB K2 RPAREN EQ K5", "85÷(2-2)", ""},  // not inside the bracket
+                      LineCase{"K8 DIV LPAREN K2 SUB K2 RPAREN EQ K5", "85÷(2-2)",
+                               ""},  // not inside the bracket
                       LineCase{"SQRT NEG K4 RPAREN ADD K1 EQ K5", "5√(⁻4)+1", ""},
                       LineCase{"K1 ADD LN K0 RPAREN EQ K5", "1+5ln(0)", ""},
                       LineCase{"K1 ADD LOGB K2 SHIFT RPAREN K0 RPAREN EQ K5", "1+5log(2,0)", ""},
@@ -118,16 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
 // RCL shows a variable as a result that goes on as Ans; STO, ALPHA letters, M+ and M-.
 INSTANTIATE_TEST_SUITE_P(
     Variables, InputLine,
-    ::testing::Values(LineCase{"RCL NEG", "A", "0"},
-                      LineCase{"K7 SHIFT RCL NEG AC RCL NEG", "A", "7"},
+    ::testing::Values(LineCase{"RCL NEG", "A", "0"}, LineCase{"K7 SHIFT RCL NEG AC RCL NEG", "A", "7"},
                       LineCase{"K7 SHIFT RCL NEG AC RCL NEG ADD K1 EQ", "Ans+1", "8"},
                       LineCase{"K2 DIV K8 EQ SHIFT RCL TAN AC RCL TAN", "F", "0.25"},
                       LineCase{"K5 MPLUS K5 MPLUS RCL MPLUS", "M", "10"},
                       LineCase{"K5 MPLUS K7 SHIFT MPLUS RCL MPLUS", "M", "-2"},
-                      LineCase{"RCL K5", "", ""},             // not a variable: refused, RCL waits on
-                      LineCase{"RCL AC K5", "5", ""},         // AC cancels RCL
+                      LineCase{"RCL K5", "", ""},            // not a variable: refused, RCL waits on
+                      LineCase{"RCL AC K5", "5", ""},        // AC cancels RCL
                       LineCase{"K1 ADD RCL DMS", "B", "0"},  // the recalled variable replaces the line
-                      LineCase{"K2 SHIFT RCL RPAREN K3 SHIFT RCL PCT ALPHA RPAREN MUL ALPHA PCT EQ", "X×Y", "6"},
+                      LineCase{"K2 SHIFT RCL RPAREN K3 SHIFT RCL PCT ALPHA RPAREN MUL ALPHA PCT EQ", "X×Y",
+                               "6"},
                       LineCase{"K4 SHIFT RCL HYP K2 SHIFT RCL SIN ALPHA HYP ALPHA SIN EQ", "CD", "8"},
                       LineCase{"K3 SHIFT RCL COS ALPHA COS X2 ADD ANS EQ", "E²+Ans", "12"},
                       LineCase{"K6 EQ SHIFT RCL NEG ALPHA NEG", "A", ""}),  // STO of the shown result
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SHIFT LN K1 EQ", "e^(1", "2.718281828"}, LineCase{"K3 SHIFT XY K2 K7 EQ", "3ˣ√(27", "3"},
         LineCase{"K5 SHIFT MUL K2 EQ", "5P2", "20"}, LineCase{"K5 SHIFT DIV K2 EQ", "5C2", "10"},
         LineCase{"SHIFT ADD K3 SHIFT RPAREN K4 EQ ALPHA PCT EQ", "Y", "53.13010235"},
-        LineCase{"SHIFT SUB K2 SHIFT RPAREN K6 K0 EQ", "Rec(2,60", "1"},
+        LineCase{"SHIFT SUB K2 SHIFT RPAREN K6 K0 EQ ALPHA RPAREN EQ", "X", "1"},
         LineCase{"K2 SIN K3 K0 EQ", "2sin(30", "1"}, LineCase{"HYP SIN K1 EQ", "sinh(1", "1.175201194"},
         LineCase{"SHIFT HYP TAN K0 DOT K5 EQ", "tanh⁻¹(0.5", "0.5493061443"}, LineCase{"HYP K1", "1", ""},
         LineCase{"K1 K2 DMS K3 K0 DMS EQ", "12°30°", "12.5"},
@@ -418,6 +419,53 @@ TEST_F(SetupMenu, ResetAllAsksAndThenRestoresTheStartValues) {
     ASSERT_TRUE(host.Press("K1 DIV K3 EQ"));
     EXPECT_EQ(host.Text(6), Right("0.3333333333")) << "Norm";
 }
+
+}  // namespace
+}  // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+// Pol and Rec as the whole line show both values, labelled, in the bottom two rows; inside a
+// longer line only the first value takes part.
+struct PairCase {
+    const char* keys;
+    const char* first;   // text row 5
+    const char* second;  // text row 6
+};
+
+class PairResult : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(PairResult, ShowsBothValues) {
+    const PairCase& c = GetParam();
+    FirmwareHost host;
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    ASSERT_TRUE(host.Press(c.keys)) << c.keys;
+    EXPECT_EQ(host.Text(5), c.first) << c.keys << "\n" << host.Screen();
+    EXPECT_EQ(host.Text(6), c.second) << c.keys << "\n" << host.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PairResult,
+    ::testing::Values(PairCase{"SHIFT ADD K3 SHIFT RPAREN K4 EQ", "r=                             5",
+                               "θ=                   53.13010235"},
+                      PairCase{"SHIFT SUB K2 SHIFT RPAREN K6 K0 EQ", "x=                             1",
+                               "y=                   1.732050808"},
+                      PairCase{"MODE SHIFT ADD NEG K1 SHIFT RPAREN K0 EQ", "r=                             1",
+                               "θ=                   3.141592654"},
+                      PairCase{"MODE MODE SHIFT SUB K2 SHIFT RPAREN K1 K0 K0 EQ",
+                               "x=                             0", "y=                             2"},
+                      PairCase{"SHIFT MODE K2 K2 SHIFT ADD K1 SHIFT RPAREN K1 RPAREN EQ",
+                               "r=                          1.41", "θ=                         45.00"},
+                      PairCase{"SHIFT ADD K3 SHIFT RPAREN K4 RPAREN ADD K1 EQ", "",
+                               "                               6"},
+                      PairCase{"K2 SHIFT ADD K3 SHIFT RPAREN K4 EQ", "", "                              10"},
+                      PairCase{"SHIFT ADD K3 SHIFT RPAREN K4 EQ ADD K1 EQ", "",
+                               "                               6"},  // Ans is r
+                      PairCase{"SHIFT ADD K0 SHIFT RPAREN K0 EQ", "r=                             0",
+                               "θ=                             0"},
+                      PairCase{"SHIFT ADD K1 SHIFT RPAREN K1 DIV K0 EQ", "", ""}),  // Math ERROR
+    [](const ::testing::TestParamInfo<PairCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace fwtest
