@@ -119,6 +119,20 @@ FracFromBcd:
     bl      BcdFromInt
     mov     r10, #FRAC_MAX_TERMS
 .step:
+    ; x - h/k = +-1/(k(k/y + k1)), at least y/(2k^2), which is above 10^(ey-2ek-3) (e: the
+    ; exponents). The two agree to 10 digits only within 10^(ex-8); when the bound is ten times
+    ; that, the division that checks it is skipped.
+    l       r0, FrY+7
+    beq     .agree
+    l       r0, FrY+8
+    l       r1, FrK+8
+    sub     r0, r1
+    sub     r0, r1
+    l       r1, FrX+8
+    sub     r0, r1
+    add     r0, #4
+    bges    .more
+.agree:
     ; does h/k agree with x to 10 digits?
     FrOp3   BcdDiv, FrT, FrH, FrK
     mov     r4, #FRAC_DIGITS
