@@ -195,7 +195,8 @@ void Core::Reset() {
     standby_ = Standby::kNone;
     standbyJustEntered_ = false;
     acceptor_ = 0;
-    attn_ = kAttnIrqPoll | ((stopAtEnabled_ || trace_) ? kAttnDebug : 0);
+    // BRK may reset right after a prefix: the prefixed instruction must still be counted.
+    attn_ = kAttnIrqPoll | (attn_ & kAttnCount) | ((stopAtEnabled_ || trace_) ? kAttnDebug : 0);
 }
 
 void Core::SetTraceHook(TraceHook hook) {
@@ -275,25 +276,39 @@ bool Core::Attend(RunResult& result) {
         }
         if (trace_) trace_(*this, address, CodeWord(address));
     }
+    // Only the host can leave PC odd (handlers keep it even) and the fetch ignores bit 0: drop it
+    // here, before the instruction, so that the fast path need not.
+    regs_.pc &= 0xFFFE;
     return false;
 }
 
 RunResult Core::Run(uint64_t maxInstructions) {
-    const auto& handlers = Handlers();
+    const Handler* const handlers = Handlers().data();
+    const uint8_t* const code = code_.data();  // code_ never changes size
     attn_ |= kAttnIrqPoll;  // the host may have changed registers or memory since the last call
-    const uint64_t end = count_ + maxInstructions;
-    while (count_ < end) {
+    // The count stays in a register on the fast path; count_ is brought up to date before
+    // Attend (the trace hook may read it) and on return.
+    uint64_t count = count_;
+    const uint64_t end = count + maxInstructions;
+    RunResult result = RunResult::kBudgetUsed;
+    for (;;) {
         if (attn_) [[unlikely]] {
-            RunResult result;
-            if (Attend(result)) return result;
+            count += prefixedCount_;  // instructions that prefix handlers executed
+            prefixedCount_ = 0;
+            attn_ &= ~kAttnCount;
+            count_ = count;
+            if (count >= end || Attend(result)) break;
+        } else if (count >= end) {
+            break;
         }
-        const uint32_t address = (static_cast<uint32_t>(regs_.csr & 0xF) << 16) | (regs_.pc & 0xFFFE);
-        const uint16_t op = static_cast<uint16_t>(code_[address] | (code_[address + 1] << 8));
-        regs_.pc = static_cast<uint16_t>((regs_.pc & 0xFFFE) + 2);
-        ++count_;
+        const uint16_t pc = regs_.pc;
+        const uint16_t op = LittleWord(code + ((static_cast<uint32_t>(regs_.csr & 0xF) << 16) | pc));
+        regs_.pc = static_cast<uint16_t>(pc + 2);
+        ++count;
         handlers[op](*this, op);
     }
-    return RunResult::kBudgetUsed;
+    count_ = count;
+    return result;
 }
 
 RunResult Core::RunUntil(uint32_t codeAddress, uint64_t maxInstructions) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -62,20 +64,31 @@ struct Registers {
     std::array<uint8_t, 4> ecsr{};
     std::array<uint8_t, 4> epsw{};
 
-    uint16_t Er(int n) const { return static_cast<uint16_t>(r[n] | (r[n + 1] << 8)); }
-    void SetEr(int n, uint16_t v) {
-        r[n] = static_cast<uint8_t>(v);
-        r[n + 1] = static_cast<uint8_t>(v >> 8);
+    uint16_t Er(int n) const { return Get<uint16_t>(n); }
+    void SetEr(int n, uint16_t v) { Set<uint16_t>(n, v); }
+    uint32_t Xr(int n) const { return Get<uint32_t>(n); }
+    void SetXr(int n, uint32_t v) { Set<uint32_t>(n, v); }
+    uint64_t Qr(int n) const { return Get<uint64_t>(n); }
+    void SetQr(int n, uint64_t v) { Set<uint64_t>(n, v); }
+    // Register groups are little-endian in r[], as on the usual hosts: there one load or store
+    // moves the whole group.
+    template <typename T>
+    T Get(int n) const {
+        T v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, &r[n], sizeof v);
+        } else {
+            for (int k = sizeof(T) - 1; k >= 0; --k) v = static_cast<T>((v << 8) | r[n + k]);
+        }
+        return v;
     }
-    uint32_t Xr(int n) const { return Er(n) | (static_cast<uint32_t>(Er(n + 2)) << 16); }
-    void SetXr(int n, uint32_t v) {
-        SetEr(n, static_cast<uint16_t>(v));
-        SetEr(n + 2, static_cast<uint16_t>(v >> 16));
-    }
-    uint64_t Qr(int n) const { return Xr(n) | (static_cast<uint64_t>(Xr(n + 4)) << 32); }
-    void SetQr(int n, uint64_t v) {
-        SetXr(n, static_cast<uint32_t>(v));
-        SetXr(n + 4, static_cast<uint32_t>(v >> 32));
+    template <typename T>
+    void Set(int n, T v) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&r[n], &v, sizeof v);
+        } else {
+            for (size_t k = 0; k < sizeof(T); ++k) r[n + k] = static_cast<uint8_t>(v >> (8 * k));
+        }
     }
     uint32_t CodeAddress() const { return (static_cast<uint32_t>(csr & 0xF) << 16) | (pc & 0xFFFE); }
 };
@@ -151,7 +164,8 @@ class Core {
     static constexpr uint32_t kAttnIrqPoll = 1;  // interrupt state may have changed
     static constexpr uint32_t kAttnShadow = 2;   // take no interrupt before the next instruction
     static constexpr uint32_t kAttnStandby = 4;
-    static constexpr uint32_t kAttnDebug = 8;  // stop address or trace hook active
+    static constexpr uint32_t kAttnDebug = 8;   // stop address or trace hook active
+    static constexpr uint32_t kAttnCount = 16;  // prefixedCount_ is to be added to the count
 
     static const std::array<Handler, 65536>& Handlers();
 
@@ -165,9 +179,23 @@ class Core {
     bool WakeRequested() const;
     void EnterException(int level, uint32_t vectorAddress);
     void EnterStandby(Standby kind);
-    uint16_t CodeWord(uint32_t address) const {
-        return static_cast<uint16_t>(code_[address & (kCodeSpaceSize - 2)] |
-                                     (code_[(address & (kCodeSpaceSize - 2)) + 1] << 8));
+    uint16_t CodeWord(uint32_t address) const { return LittleWord(&code_[address & (kCodeSpaceSize - 2)]); }
+    static uint16_t LittleWord(const uint8_t* p) {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        } else {
+            return static_cast<uint16_t>(p[0] | (p[1] << 8));
+        }
+    }
+    static void StoreLittleWord(uint8_t* p, uint16_t w) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &w, sizeof w);
+        } else {
+            p[0] = static_cast<uint8_t>(w);
+            p[1] = static_cast<uint8_t>(w >> 8);
+        }
     }
 
     Registers regs_;
@@ -195,6 +223,7 @@ class Core {
     std::array<uint8_t, 256> sinkPage_{};  // writes to read-only or unmapped pages land here
 
     uint64_t count_ = 0;
+    uint64_t prefixedCount_ = 0;  // instructions run by a prefix handler, not yet in count_
     uint64_t undefinedCount_ = 0;
     uint16_t lastUndefinedWord_ = 0;
     uint32_t lastUndefinedAddress_ = 0;

@@ -1,5 +1,9 @@
 // Instruction handlers and the decode-once dispatch table (one handler per instruction form,
 // indexed by the 16-bit opcode word). Flags are computed in Add/Sub/SetZs, once per width.
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
 #include "U8Core.h"
 #include "U8Decode.h"
 
@@ -9,12 +13,9 @@ struct Core::Exec {
     // ---- operand fields
     static unsigned N(uint16_t op) { return (op >> 8) & 0xF; }
     static unsigned M(uint16_t op) { return (op >> 4) & 0xF; }
-    static uint16_t Sext6(uint16_t op) {
-        return static_cast<uint16_t>((op & 0x20) ? (op | 0xFFC0) : (op & 0x3F));
-    }
-    static uint16_t Sext7(uint16_t op) {
-        return static_cast<uint16_t>((op & 0x40) ? (op | 0xFF80) : (op & 0x7F));
-    }
+    // The low 6 or 7 bits, sign-extended (shifted to the top, then arithmetically back).
+    static uint16_t Sext6(uint16_t op) { return static_cast<uint16_t>(static_cast<int16_t>(op << 10) >> 10); }
+    static uint16_t Sext7(uint16_t op) { return static_cast<uint16_t>(static_cast<int16_t>(op << 9) >> 9); }
     static uint8_t Level(const Core& c) { return c.regs_.psw & psw::kELevel; }
 
     static uint16_t FetchExt(Core& c) {
@@ -25,11 +26,11 @@ struct Core::Exec {
     static void Shadow(Core& c) { c.attn_ |= kAttnIrqPoll | kAttnShadow; }
 
     // ---- data memory (24-bit addresses; word accesses ignore address bit 0)
-    static uint8_t LoadByteAt(Core& c, uint32_t a) {
+    [[gnu::always_inline]] static uint8_t LoadByteAt(Core& c, uint32_t a) {
         const uint8_t* p = (*c.readPages_)[a >> 8];
         return p ? p[a & 0xFF] : c.ReadSlow(a);
     }
-    static void StoreByteAt(Core& c, uint32_t a, uint8_t v) {
+    [[gnu::always_inline]] static void StoreByteAt(Core& c, uint32_t a, uint8_t v) {
         uint8_t* p = (*c.writePages_)[a >> 8];
         if (p) {
             p[a & 0xFF] = v;
@@ -37,98 +38,120 @@ struct Core::Exec {
             c.WriteSlow(a, v);
         }
     }
-    static uint16_t LoadWordAt(Core& c, uint32_t a) {
+    [[gnu::always_inline]] static uint16_t LoadWordAt(Core& c, uint32_t a) {
         a &= ~1u;
         const uint8_t* p = (*c.readPages_)[a >> 8];
-        if (p) return static_cast<uint16_t>(p[a & 0xFF] | (p[(a & 0xFF) + 1] << 8));
+        if (p) return LittleWord(p + (a & 0xFF));
         return static_cast<uint16_t>(c.ReadSlow(a) | (c.ReadSlow(a + 1) << 8));
     }
-    static void StoreWordAt(Core& c, uint32_t a, uint16_t v) {
+    [[gnu::always_inline]] static void StoreWordAt(Core& c, uint32_t a, uint16_t v) {
         a &= ~1u;
         uint8_t* p = (*c.writePages_)[a >> 8];
         if (p) {
-            p[a & 0xFF] = static_cast<uint8_t>(v);
-            p[(a & 0xFF) + 1] = static_cast<uint8_t>(v >> 8);
+            StoreLittleWord(p + (a & 0xFF), v);
         } else {
             c.WriteSlow(a, static_cast<uint8_t>(v));
             c.WriteSlow(a + 1, static_cast<uint8_t>(v >> 8));
         }
     }
 
+    // Size bytes from seg:base upwards (the offset wraps within the segment), in address order;
+    // one copy when they lie in one plain page.
+    template <unsigned Size>
+    static void LoadBytes(Core& c, uint32_t seg, uint16_t base, uint8_t* to) {
+        const uint8_t* p = (*c.readPages_)[(seg | base) >> 8];
+        if (p && (base & 0xFF) <= 0x100 - Size) {
+            std::memcpy(to, p + (base & 0xFF), Size);
+            return;
+        }
+        for (unsigned k = 0; k < Size; ++k) to[k] = LoadByteAt(c, seg | static_cast<uint16_t>(base + k));
+    }
+    template <unsigned Size>
+    static void StoreBytes(Core& c, uint32_t seg, uint16_t base, const uint8_t* from) {
+        uint8_t* p = (*c.writePages_)[(seg | base) >> 8];
+        if (p && (base & 0xFF) <= 0x100 - Size) {
+            std::memcpy(p + (base & 0xFF), from, Size);
+            return;
+        }
+        for (unsigned k = 0; k < Size; ++k) StoreByteAt(c, seg | static_cast<uint16_t>(base + k), from[k]);
+    }
+
     // ---- flags
     template <typename T>
-    static constexpr uint32_t kSign = 1u << (8 * sizeof(T) - 1);
-    template <typename T>
-    static constexpr uint32_t kHalfMask = sizeof(T) == 1 ? 0xF : 0xFFF;
+    static constexpr unsigned kBits = 8 * sizeof(T);
 
     template <typename T>
-    static void SetZs(Core& c, T v) {
-        uint8_t f = c.regs_.psw & static_cast<uint8_t>(~(psw::kZ | psw::kS));
-        if (v == 0) f |= psw::kZ;
-        if ((v >> (8 * sizeof(T) - 1)) & 1) f |= psw::kS;
-        c.regs_.psw = f;
+    [[gnu::always_inline]] static void SetZs(Core& c, T v) {
+        const unsigned z = v == 0;
+        const unsigned s = (v >> (kBits<T> - 1)) & 1;
+        c.regs_.psw = static_cast<uint8_t>((c.regs_.psw & ~(psw::kZ | psw::kS)) | (z << 6) | (s << 5));
     }
-    // accumulateZ: Z stays set only if it was set and this result is zero (ADDC/SUBC/CMPC).
-    template <typename T>
-    static T Add(Core& c, T a, T b, unsigned ci, bool accumulateZ) {
-        const uint32_t sum = uint32_t{a} + b + ci;
-        const T r = static_cast<T>(sum);
-        uint8_t f = c.regs_.psw & static_cast<uint8_t>(~(psw::kC | psw::kZ | psw::kS | psw::kOv | psw::kHc));
-        if (sum >> (8 * sizeof(T))) f |= psw::kC;
-        if (r == 0 && (!accumulateZ || (c.regs_.psw & psw::kZ))) f |= psw::kZ;
-        if (r & kSign<T>) f |= psw::kS;
-        if (~(a ^ b) & (a ^ r) & kSign<T>) f |= psw::kOv;
-        if ((a & kHalfMask<T>)+(b & kHalfMask<T>)+ci > kHalfMask<T>) f |= psw::kHc;
-        c.regs_.psw = f;
-        return r;
+    // All arithmetic flags of a + b + carry or a - b - borrow, from `wide`, the result computed
+    // in 32 bits: bit k of a ^ b ^ wide is the carry (borrow) into bit k, so C is the carry out
+    // of the top bit, HC the one out of bit 3 (bit 11 for words) and OV the carry into the top
+    // bit differing from the carry out of it. With AccumulateZ, Z stays set only if it was set
+    // and this result is zero (ADDC/SUBC/CMPC).
+    template <typename T, bool AccumulateZ>
+    [[gnu::always_inline]] static void SetArithFlags(Core& c, uint32_t a, uint32_t b, uint32_t wide) {
+        constexpr unsigned kTop = kBits<T> - 1;
+        constexpr unsigned kHalf = kBits<T> == 8 ? 4 : 12;
+        const uint32_t carries = a ^ b ^ wide;
+        // Each flag goes from its source bit straight to its PSW bit.
+        uint32_t f = (carries >> (kBits<T> - 7)) & psw::kC;
+        f |= (wide >> (kTop - 5)) & psw::kS;
+        f |= ((carries ^ (carries >> 1)) >> (kTop - 4)) & psw::kOv;
+        f |= (carries >> (kHalf - 2)) & psw::kHc;
+        uint32_t z = static_cast<T>(wide) == 0;
+        if constexpr (AccumulateZ) z &= (c.regs_.psw >> 6) & 1;
+        c.regs_.psw = static_cast<uint8_t>((c.regs_.psw & (psw::kMie | psw::kELevel)) | f | (z << 6));
     }
-    template <typename T>
-    static T Sub(Core& c, T a, T b, unsigned ci, bool accumulateZ) {
-        const T r = static_cast<T>(uint32_t{a} - b - ci);
-        uint8_t f = c.regs_.psw & static_cast<uint8_t>(~(psw::kC | psw::kZ | psw::kS | psw::kOv | psw::kHc));
-        if (uint32_t{a} < uint32_t{b} + ci) f |= psw::kC;
-        if (r == 0 && (!accumulateZ || (c.regs_.psw & psw::kZ))) f |= psw::kZ;
-        if (r & kSign<T>) f |= psw::kS;
-        if ((a ^ b) & (a ^ r) & kSign<T>) f |= psw::kOv;
-        if ((a & kHalfMask<T>) < (b & kHalfMask<T>)+ci) f |= psw::kHc;
-        c.regs_.psw = f;
-        return r;
+    template <typename T, bool AccumulateZ = false>
+    [[gnu::always_inline]] static T Add(Core& c, T a, T b, unsigned ci = 0) {
+        const uint32_t wide = uint32_t{a} + b + ci;
+        SetArithFlags<T, AccumulateZ>(c, a, b, wide);
+        return static_cast<T>(wide);
+    }
+    template <typename T, bool AccumulateZ = false>
+    [[gnu::always_inline]] static T Sub(Core& c, T a, T b, unsigned ci = 0) {
+        const uint32_t wide = uint32_t{a} - b - ci;
+        SetArithFlags<T, AccumulateZ>(c, a, b, wide);
+        return static_cast<T>(wide);
     }
     static unsigned Carry(const Core& c) { return (c.regs_.psw & psw::kC) ? 1 : 0; }
 
     // ---- 8-bit arithmetic and logic
     enum AluKind { kMov, kAdd, kAnd, kOr, kXor, kCmpc, kAddc, kCmp, kSub, kSubc };
-    template <int K>
-    static void Alu(Core& c, unsigned n, uint8_t b) {
-        uint8_t& rn = c.regs_.r[n];
+    template <int K, unsigned Rn>
+    static void Alu(Core& c, uint8_t b) {
+        uint8_t& rn = c.regs_.r[Rn];
         const uint8_t a = rn;
         if constexpr (K == kMov) {
             rn = b;
             SetZs<uint8_t>(c, b);
         } else if constexpr (K == kAdd) {
-            rn = Add<uint8_t>(c, a, b, 0, false);
+            rn = Add<uint8_t>(c, a, b);
         } else if constexpr (K == kAnd || K == kOr || K == kXor) {
             rn = K == kAnd ? (a & b) : K == kOr ? (a | b) : (a ^ b);
             SetZs<uint8_t>(c, rn);
         } else if constexpr (K == kCmpc) {
-            Sub<uint8_t>(c, a, b, Carry(c), true);
+            Sub<uint8_t, true>(c, a, b, Carry(c));
         } else if constexpr (K == kAddc) {
-            rn = Add<uint8_t>(c, a, b, Carry(c), true);
+            rn = Add<uint8_t, true>(c, a, b, Carry(c));
         } else if constexpr (K == kCmp) {
-            Sub<uint8_t>(c, a, b, 0, false);
+            Sub<uint8_t>(c, a, b);
         } else if constexpr (K == kSub) {
-            rn = Sub<uint8_t>(c, a, b, 0, false);
+            rn = Sub<uint8_t>(c, a, b);
         } else {
-            rn = Sub<uint8_t>(c, a, b, Carry(c), true);
+            rn = Sub<uint8_t, true>(c, a, b, Carry(c));
         }
     }
-    template <int K>
+    template <int K, unsigned Rn>
     static void AluImm(Core& c, uint16_t op) {
-        Alu<K>(c, N(op), static_cast<uint8_t>(op));
+        Alu<K, Rn>(c, static_cast<uint8_t>(op));
     }
-    template <int K>
+    template <int K, unsigned Rn>
     static void AluReg(Core& c, uint16_t op) {
-        Alu<K>(c, N(op), c.regs_.r[M(op)]);
+        Alu<K, Rn>(c, c.regs_.r[M(op)]);
     }
 
     // ---- shifts: C gets the last bit shifted out; a count of 0 changes nothing
@@ -193,7 +216,7 @@ struct Core::Exec {
     static void Das(Core& c, uint16_t op) { DecimalAdjust(c, op, true); }
     static void Neg(Core& c, uint16_t op) {
         uint8_t& rn = c.regs_.r[N(op)];
-        rn = Sub<uint8_t>(c, 0, rn, 0, false);
+        rn = Sub<uint8_t>(c, 0, rn);
     }
     static void Extbw(Core& c, uint16_t op) {
         const unsigned n = M(op);
@@ -224,9 +247,9 @@ struct Core::Exec {
             return static_cast<uint16_t>(c.regs_.Er(14) + Sext6(op));
         }
     }
-    template <int Mode, int Size>
+    template <int Mode, int Size, unsigned Rn>
     static void Load(Core& c, uint16_t op) {
-        const unsigned n = N(op);
+        constexpr unsigned n = Rn;
         const uint16_t off = Offset<Mode, Size>(c, op);
         if constexpr (Size == 1) {
             const uint8_t v = LoadByteAt(c, c.seg_ | off);
@@ -237,10 +260,7 @@ struct Core::Exec {
             c.regs_.SetEr(n, v);
             SetZs<uint16_t>(c, v);
         } else {
-            const uint16_t base = off & 0xFFFE;
-            for (unsigned k = 0; k < Size; ++k) {
-                c.regs_.r[n + k] = LoadByteAt(c, c.seg_ | static_cast<uint16_t>(base + k));
-            }
+            LoadBytes<Size>(c, c.seg_, off & 0xFFFE, &c.regs_.r[n]);
             if constexpr (Size == 4) {
                 SetZs<uint32_t>(c, c.regs_.Xr(n));
             } else {
@@ -248,19 +268,16 @@ struct Core::Exec {
             }
         }
     }
-    template <int Mode, int Size>
+    template <int Mode, int Size, unsigned Rn>
     static void Store(Core& c, uint16_t op) {
-        const unsigned n = N(op);
+        constexpr unsigned n = Rn;
         const uint16_t off = Offset<Mode, Size>(c, op);
         if constexpr (Size == 1) {
             StoreByteAt(c, c.seg_ | off, c.regs_.r[n]);
         } else if constexpr (Size == 2) {
             StoreWordAt(c, c.seg_ | off, c.regs_.Er(n));
         } else {
-            const uint16_t base = off & 0xFFFE;
-            for (unsigned k = 0; k < Size; ++k) {
-                StoreByteAt(c, c.seg_ | static_cast<uint16_t>(base + k), c.regs_.r[n + k]);
-            }
+            StoreBytes<Size>(c, c.seg_, off & 0xFFFE, &c.regs_.r[n]);
         }
     }
 
@@ -273,7 +290,8 @@ struct Core::Exec {
             return;
         }
         c.regs_.pc = static_cast<uint16_t>(c.regs_.pc + 2);
-        ++c.count_;
+        ++c.prefixedCount_;
+        c.attn_ |= kAttnCount;
         c.seg_ = static_cast<uint32_t>(c.regs_.dsr) << 16;
         Handlers()[next](c, next);
         c.seg_ = 0;
@@ -368,26 +386,29 @@ struct Core::Exec {
     static void Cplc(Core& c, uint16_t) { c.regs_.psw ^= psw::kC; }
 
     // ---- 16-bit arithmetic, multiply, divide
+    template <unsigned Rn>
     static void MovErImm7(Core& c, uint16_t op) {
         const uint16_t v = Sext7(op);
-        c.regs_.SetEr(N(op), v);
+        c.regs_.SetEr(Rn, v);
         SetZs<uint16_t>(c, v);
     }
+    template <unsigned Rn>
     static void AddErImm7(Core& c, uint16_t op) {
-        const unsigned n = N(op);
-        c.regs_.SetEr(n, Add<uint16_t>(c, c.regs_.Er(n), Sext7(op), 0, false));
+        c.regs_.SetEr(Rn, Add<uint16_t>(c, c.regs_.Er(Rn), Sext7(op)));
     }
+    template <unsigned Rn>
     static void MovErEr(Core& c, uint16_t op) {
         const uint16_t v = c.regs_.Er(M(op));
-        c.regs_.SetEr(N(op), v);
+        c.regs_.SetEr(Rn, v);
         SetZs<uint16_t>(c, v);
     }
+    template <unsigned Rn>
     static void AddErEr(Core& c, uint16_t op) {
-        const unsigned n = N(op);
-        c.regs_.SetEr(n, Add<uint16_t>(c, c.regs_.Er(n), c.regs_.Er(M(op)), 0, false));
+        c.regs_.SetEr(Rn, Add<uint16_t>(c, c.regs_.Er(Rn), c.regs_.Er(M(op))));
     }
+    template <unsigned Rn>
     static void CmpErEr(Core& c, uint16_t op) {
-        Sub<uint16_t>(c, c.regs_.Er(N(op)), c.regs_.Er(M(op)), 0, false);
+        Sub<uint16_t>(c, c.regs_.Er(Rn), c.regs_.Er(M(op)));
     }
     static void Mul(Core& c, uint16_t op) {
         const unsigned n = N(op);
@@ -470,18 +491,12 @@ struct Core::Exec {
     }
     template <int Size>
     static void PushGroup(Core& c, uint16_t op) {
-        const unsigned n = N(op);
         c.regs_.sp = static_cast<uint16_t>(c.regs_.sp - Size);
-        for (unsigned k = 0; k < Size; ++k) {
-            StoreByteAt(c, static_cast<uint16_t>(c.regs_.sp + k), c.regs_.r[n + k]);
-        }
+        StoreBytes<Size>(c, 0, c.regs_.sp, &c.regs_.r[N(op)]);
     }
     template <int Size>
     static void PopGroup(Core& c, uint16_t op) {
-        const unsigned n = N(op);
-        for (unsigned k = 0; k < Size; ++k) {
-            c.regs_.r[n + k] = LoadByteAt(c, static_cast<uint16_t>(c.regs_.sp + k));
-        }
+        LoadBytes<Size>(c, 0, c.regs_.sp, &c.regs_.r[N(op)]);
         c.regs_.sp = static_cast<uint16_t>(c.regs_.sp + Size);
     }
     static void PushR(Core& c, uint16_t op) { Push8(c, c.regs_.r[N(op)]); }
@@ -557,8 +572,9 @@ struct Core::Exec {
                 return true;
         }
     }
+    template <unsigned Cond>
     static void Bc(Core& c, uint16_t op) {
-        if (Condition(c.regs_.psw, N(op))) {
+        if (Condition(c.regs_.psw, Cond)) {
             c.regs_.pc = static_cast<uint16_t>(c.regs_.pc + 2 * static_cast<int8_t>(op));
         }
     }
@@ -607,50 +623,64 @@ struct Core::Exec {
             (static_cast<uint32_t>(c.regs_.csr & 0xF) << 16) | static_cast<uint16_t>(c.regs_.pc - 2);
     }
 
-    static Handler For(Form f);
+    // The instance of a handler template for a register field or condition fixed by the
+    // opcode: make(std::integral_constant<unsigned, v>) gives the handler for field value v
+    // (v a multiple of Step below 16).
+    template <unsigned Step = 1, typename Make>
+    static Handler Pick(unsigned field, Make make) {
+        return PickFrom<Step>(field, make, std::make_integer_sequence<unsigned, 16 / Step>{});
+    }
+    template <unsigned Step, typename Make, unsigned... I>
+    static Handler PickFrom(unsigned field, Make make, std::integer_sequence<unsigned, I...>) {
+        const Handler table[] = {make(std::integral_constant<unsigned, I * Step>{})...};
+        return table[field / Step];
+    }
+
+    static Handler For(uint16_t op);
 };
 
-Core::Handler Core::Exec::For(Form f) {
-    switch (f) {
+Core::Handler Core::Exec::For(uint16_t op) {
+    const unsigned n = N(op);
+    switch (Classify(op)) {
         case Form::kUndefined:
         case Form::kCount:
             return &Undefined;
         case Form::kMovImm:
-            return &AluImm<kMov>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kMov, r>; });
         case Form::kAddImm:
-            return &AluImm<kAdd>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kAdd, r>; });
         case Form::kAndImm:
-            return &AluImm<kAnd>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kAnd, r>; });
         case Form::kOrImm:
-            return &AluImm<kOr>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kOr, r>; });
         case Form::kXorImm:
-            return &AluImm<kXor>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kXor, r>; });
         case Form::kCmpcImm:
-            return &AluImm<kCmpc>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kCmpc, r>; });
         case Form::kAddcImm:
-            return &AluImm<kAddc>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kAddc, r>; });
         case Form::kCmpImm:
-            return &AluImm<kCmp>;
+            return Pick(n, [](auto r) -> Handler { return &AluImm<kCmp, r>; });
         case Form::kMovReg:
-            return &AluReg<kMov>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kMov, r>; });
         case Form::kAddReg:
-            return &AluReg<kAdd>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kAdd, r>; });
         case Form::kAndReg:
-            return &AluReg<kAnd>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kAnd, r>; });
         case Form::kOrReg:
-            return &AluReg<kOr>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kOr, r>; });
         case Form::kXorReg:
-            return &AluReg<kXor>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kXor, r>; });
         case Form::kCmpcReg:
-            return &AluReg<kCmpc>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kCmpc, r>; });
         case Form::kAddcReg:
-            return &AluReg<kAddc>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kAddc, r>; });
         case Form::kCmpReg:
-            return &AluReg<kCmp>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kCmp, r>; });
         case Form::kSubReg:
-            return &AluReg<kSub>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kSub, r>; });
         case Form::kSubcReg:
-            return &AluReg<kSubc>;
+            return Pick(n, [](auto r) -> Handler { return &AluReg<kSubc, r>; });
         case Form::kSllReg:
             return &ShiftReg<kSll>;
         case Form::kSllcReg:
@@ -680,77 +710,77 @@ Core::Handler Core::Exec::For(Form f) {
         case Form::kExtbw:
             return &Extbw;
         case Form::kLdRErm:
-            return &Load<kErm, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Load<kErm, 1, r>; });
         case Form::kStRErm:
-            return &Store<kErm, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Store<kErm, 1, r>; });
         case Form::kLdRDadr:
-            return &Load<kDadr, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Load<kDadr, 1, r>; });
         case Form::kStRDadr:
-            return &Store<kDadr, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Store<kDadr, 1, r>; });
         case Form::kLdREa:
-            return &Load<kEa, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Load<kEa, 1, r>; });
         case Form::kStREa:
-            return &Store<kEa, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Store<kEa, 1, r>; });
         case Form::kLdREaInc:
-            return &Load<kEaInc, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Load<kEaInc, 1, r>; });
         case Form::kStREaInc:
-            return &Store<kEaInc, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Store<kEaInc, 1, r>; });
         case Form::kLdRD16:
-            return &Load<kD16, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Load<kD16, 1, r>; });
         case Form::kStRD16:
-            return &Store<kD16, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Store<kD16, 1, r>; });
         case Form::kLdErErm:
-            return &Load<kErm, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Load<kErm, 2, r>; });
         case Form::kStErErm:
-            return &Store<kErm, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Store<kErm, 2, r>; });
         case Form::kLdErDadr:
-            return &Load<kDadr, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Load<kDadr, 2, r>; });
         case Form::kStErDadr:
-            return &Store<kDadr, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Store<kDadr, 2, r>; });
         case Form::kLdErEa:
-            return &Load<kEa, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Load<kEa, 2, r>; });
         case Form::kStErEa:
-            return &Store<kEa, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Store<kEa, 2, r>; });
         case Form::kLdErEaInc:
-            return &Load<kEaInc, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Load<kEaInc, 2, r>; });
         case Form::kStErEaInc:
-            return &Store<kEaInc, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Store<kEaInc, 2, r>; });
         case Form::kLdErD16:
-            return &Load<kD16, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Load<kD16, 2, r>; });
         case Form::kStErD16:
-            return &Store<kD16, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Store<kD16, 2, r>; });
         case Form::kLdXrEa:
-            return &Load<kEa, 4>;
+            return Pick<4>(n, [](auto r) -> Handler { return &Load<kEa, 4, r>; });
         case Form::kStXrEa:
-            return &Store<kEa, 4>;
+            return Pick<4>(n, [](auto r) -> Handler { return &Store<kEa, 4, r>; });
         case Form::kLdXrEaInc:
-            return &Load<kEaInc, 4>;
+            return Pick<4>(n, [](auto r) -> Handler { return &Load<kEaInc, 4, r>; });
         case Form::kStXrEaInc:
-            return &Store<kEaInc, 4>;
+            return Pick<4>(n, [](auto r) -> Handler { return &Store<kEaInc, 4, r>; });
         case Form::kLdQrEa:
-            return &Load<kEa, 8>;
+            return Pick<8>(n, [](auto r) -> Handler { return &Load<kEa, 8, r>; });
         case Form::kStQrEa:
-            return &Store<kEa, 8>;
+            return Pick<8>(n, [](auto r) -> Handler { return &Store<kEa, 8, r>; });
         case Form::kLdQrEaInc:
-            return &Load<kEaInc, 8>;
+            return Pick<8>(n, [](auto r) -> Handler { return &Load<kEaInc, 8, r>; });
         case Form::kStQrEaInc:
-            return &Store<kEaInc, 8>;
+            return Pick<8>(n, [](auto r) -> Handler { return &Store<kEaInc, 8, r>; });
         case Form::kLdRBp:
-            return &Load<kBp, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Load<kBp, 1, r>; });
         case Form::kLdRFp:
-            return &Load<kFp, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Load<kFp, 1, r>; });
         case Form::kStRBp:
-            return &Store<kBp, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Store<kBp, 1, r>; });
         case Form::kStRFp:
-            return &Store<kFp, 1>;
+            return Pick(n, [](auto r) -> Handler { return &Store<kFp, 1, r>; });
         case Form::kLdErBp:
-            return &Load<kBp, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Load<kBp, 2, r>; });
         case Form::kLdErFp:
-            return &Load<kFp, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Load<kFp, 2, r>; });
         case Form::kStErBp:
-            return &Store<kBp, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Store<kBp, 2, r>; });
         case Form::kStErFp:
-            return &Store<kFp, 2>;
+            return Pick<2>(n, [](auto r) -> Handler { return &Store<kFp, 2, r>; });
         case Form::kPrefixReg:
             return &PrefixReg;
         case Form::kPrefixImm:
@@ -804,15 +834,15 @@ Core::Handler Core::Exec::For(Form f) {
         case Form::kCplc:
             return &Cplc;
         case Form::kMovErImm7:
-            return &MovErImm7;
+            return Pick<2>(n, [](auto r) -> Handler { return &MovErImm7<r>; });
         case Form::kAddErImm7:
-            return &AddErImm7;
+            return Pick<2>(n, [](auto r) -> Handler { return &AddErImm7<r>; });
         case Form::kMovErEr:
-            return &MovErEr;
+            return Pick<2>(n, [](auto r) -> Handler { return &MovErEr<r>; });
         case Form::kAddErEr:
-            return &AddErEr;
+            return Pick<2>(n, [](auto r) -> Handler { return &AddErEr<r>; });
         case Form::kCmpErEr:
-            return &CmpErEr;
+            return Pick<2>(n, [](auto r) -> Handler { return &CmpErEr<r>; });
         case Form::kMul:
             return &Mul;
         case Form::kDiv:
@@ -854,7 +884,7 @@ Core::Handler Core::Exec::For(Form f) {
         case Form::kPopList:
             return &PopList;
         case Form::kBc:
-            return &Bc;
+            return Pick(n, [](auto cond) -> Handler { return &Bc<cond>; });
         case Form::kBCadr:
             return &BCadr;
         case Form::kBlCadr:
@@ -880,7 +910,7 @@ Core::Handler Core::Exec::For(Form f) {
 const std::array<Core::Handler, 65536>& Core::Handlers() {
     static const std::array<Handler, 65536> table = [] {
         std::array<Handler, 65536> t{};
-        for (uint32_t op = 0; op < 65536; ++op) t[op] = Exec::For(Classify(static_cast<uint16_t>(op)));
+        for (uint32_t op = 0; op < 65536; ++op) t[op] = Exec::For(static_cast<uint16_t>(op));
         return t;
     }();
     return table;
