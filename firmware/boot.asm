@@ -274,7 +274,7 @@ CheckSettings:
         ST      R0, HistCount
 .historyok:
         L       R0, ResultDms
-        CMP     R0, #2
+        CMP     R0, #RESULT_FRAC + 1
         BLT     .dmsok
         MOV     R0, #0
         ST      R0, ResultDms

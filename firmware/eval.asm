@@ -861,8 +861,17 @@ EvaluateInput:
         MOV     R0, #0
         ST      R0, ResultPair
 .pair:
-        MOV     R0, #0
+        ; fraction arithmetic shows its result as a fraction when it is one
+        BL      InputHasFraction
+        MOV     R1, #RESULT_DECIMAL
+        ST      R1, ResultDms
+        CMP     R0, #0
+        BEQ     .shown
+        BL      AnsAsFraction
+        BLT     .shown
+        MOV     R0, #RESULT_FRAC
         ST      R0, ResultDms
+.shown:
         MOV     R0, #1
         ST      R0, ResultShown
         RC
@@ -910,17 +919,101 @@ ValueForMemory:
         RC
         RT
 
-; S<>D: a shown result switches between decimal and degrees-minutes-seconds; refused
-; while editing.
+; S<>D: a shown result switches between fraction and decimal. Refused while editing and for
+; a decimal result that has no fraction form.
 CommandSD:
+        PUSH    LR
         L       R0, ResultShown
         BEQ     .refused
         L       R0, ResultDms
-        XOR     R0, #1
+        CMP     R0, #RESULT_FRAC
+        BEQ     .decimal
+        BL      AnsAsFraction
+        BLT     .nofraction
+        MOV     R0, #RESULT_FRAC
+        BAL     .set
+.nofraction:
+        L       R0, ResultDms
+        BEQ     .refused
+.decimal:
+        MOV     R0, #RESULT_DECIMAL
+.set:
         ST      R0, ResultDms
+        POP     PC
+.refused:
+        BL      FlashIndicator
+        POP     PC
+
+; SHIFT and the degree key: a shown result switches between degrees-minutes-seconds and
+; decimal; refused while editing.
+CommandDmsView:
+        L       R0, ResultShown
+        BEQ     .refused
+        L       R0, ResultDms
+        MOV     R1, #RESULT_DMS
+        CMP     R0, #RESULT_DMS
+        BNE     .set
+        MOV     R1, #RESULT_DECIMAL
+.set:
+        ST      R1, ResultDms
         RT
 .refused:
         B       FlashIndicator
+
+; Z clear (BNE) when the input line has a fraction bar, or Ans while the last result was a
+; fraction (ResultDms not yet reset).
+InputHasFraction:
+        L       R4, ResultDms
+        L       R1, InputLen
+        MOV     R2, #lo(InputBuf)
+        MOV     R3, #hi(InputBuf)
+.next:
+        CMP     R1, #0
+        BEQ     .no
+        L       R0, [ER2]
+        ADD     ER2, #1
+        ADD     R1, #-1
+        CMP     R0, #T_FRAC
+        BEQ     .yes
+        CMP     R0, #T_ANS
+        BNE     .next
+        CMP     R4, #RESULT_FRAC
+        BNE     .next
+.yes:
+        MOV     R0, #1
+        RT
+.no:
+        MOV     R0, #0
+        RT
+
+; C = 0 when Ans has a fraction form (FracFromBcd, mixed); with ER0 != 0 its text is written
+; there (FracFormat). C = 1 when it has none.
+AnsAsFraction:
+        MOV     ER0, #0
+AnsAsFractionText:
+        PUSH    LR
+        PUSH    ER8
+        ADD     SP, #-(FRAC_SIZE + 1)
+        MOV     ER8, ER0
+        MOV     ER0, SP
+        MOV     R2, #lo(VarAns)
+        MOV     R3, #hi(VarAns)
+        MOV     R4, #FracMixed
+        BL      FracFromBcd
+        BLT     .done
+        MOV     ER0, ER8
+        MOV     R2, #0
+        CMP     ER0, ER2
+        BEQ     .yes
+        MOV     ER2, SP
+        MOV     R4, #FracMixed
+        BL      FracFormat
+.yes:
+        RC
+.done:
+        ADD     SP, #FRAC_SIZE + 1
+        POP     ER8
+        POP     PC
 
 ; STO then a variable letter: the value (ValueForMemory) goes into that variable.
 CommandStore:
@@ -1009,6 +1102,14 @@ FormatAns:
         PUSH    LR
         L       R0, ResultDms
         BEQ     .decimal
+        CMP     R0, #RESULT_FRAC
+        BNE     .dms
+        MOV     R0, #lo(ResultText)
+        MOV     R1, #hi(ResultText)
+        BL      AnsAsFractionText
+        BGE     .done
+        BAL     .decimal
+.dms:
         BL      FormatAnsDms
         BGE     .done
 .decimal:

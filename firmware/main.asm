@@ -49,6 +49,7 @@
         include "export.asm"
         include "bcd.asm"
         include "format.asm"
+        include "frac.asm"
         if $ > 0x0FE00
         error   "segment 0 is full: code must end below 0x0FE00"
         endif

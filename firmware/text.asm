@@ -17,7 +17,7 @@ CommandHandlers:
         dw      CommandDelete, CommandClear, CommandLeft, CommandRight
         dw      CommandEquals, CommandMode, CommandSetup, CommandStore
         dw      CommandMemoryAdd, CommandMemorySubtract, CommandUp, CommandDown
-        dw      CommandSD, CommandRecall
+        dw      CommandSD, CommandRecall, CommandDmsView
 
         align   2
 ; Texts of the tokens from 0x80 on, in token order.
@@ -67,7 +67,7 @@ KeyMap:
         db      KEY_LOG,    T_LOG,      T_TENX,     0
         db      KEY_LN,     T_LN,       T_EXPX,     0
         db      KEY_NEG,    T_NEG,      0,          'A'
-        db      KEY_DMS,    T_DEG,      0,          'B'
+        db      KEY_DMS,    T_DEG,      CMD_DMSVIEW, 'B'
         db      KEY_HYP,    CMD_HYP,    CMD_HYPINV, 'C'
         db      KEY_SIN,    T_SIN,      T_ASIN,     'D'
         db      KEY_COS,    T_COS,      T_ACOS,     'E'

@@ -134,6 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K6 EQ SHIFT RCL NEG ALPHA NEG", "A", ""}),  // STO of the shown result
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
+// Fraction arithmetic shows a fraction when the result is one with small terms; S<>D
+// switches a shown result between fraction and decimal, SHIFT and the degree key between
+// degrees-minutes-seconds and decimal.
+INSTANTIATE_TEST_SUITE_P(
+    Fractions, InputLine,
+    ::testing::Values(LineCase{"K1 FRAC K4 ADD K1 FRAC K3 EQ", "1⌟4+1⌟3", "7⌟12"},
+                      LineCase{"K1 FRAC K4 ADD K1 FRAC K3 EQ SD", "1⌟4+1⌟3", "0.5833333333"},
+                      LineCase{"K1 FRAC K4 ADD K1 FRAC K3 EQ SD SD", "1⌟4+1⌟3", "7⌟12"},
+                      LineCase{"K2 FRAC K1 FRAC K3 MUL K3 EQ", "2⌟1⌟3×3", "7"},
+                      LineCase{"NEG K1 FRAC K3 SUB K1 EQ", "⁻1⌟3-1", "-1⌟1⌟3"},
+                      LineCase{"K1 FRAC K3 MUL PI EQ", "1⌟3×π", "1.047197551"},  // no fraction: decimal
+                      LineCase{"K1 FRAC K9 K9 K9 K9 K9 EQ", "1⌟99999", "1.00001ᴇ-05"},  // terms too large
+                      LineCase{"K1 FRAC K4 ADD K1 FRAC K3 EQ ADD K1 EQ", "Ans+1",
+                               "1⌟7⌟12"},                                       // Ans of a fraction
+                      LineCase{"K1 FRAC K4 EQ SD ADD K1 EQ", "Ans+1", "1.25"},  // Ans as it was shown
+                      LineCase{"K1 DIV K4 EQ SD ADD K1 EQ", "Ans+1", "1⌟1⌟4"},
+                      LineCase{"K1 DIV K4 EQ ADD K1 EQ", "Ans+1", "1.25"},
+                      LineCase{"K1 DIV K4 EQ", "1÷4", "0.25"},  // decimal arithmetic stays decimal
+                      LineCase{"K1 DIV K4 EQ SD", "1÷4", "1⌟4"}, LineCase{"K1 DIV K3 EQ SD", "1÷3", "1⌟3"},
+                      LineCase{"PI EQ SD", "π", "3.141592654"},  // refused
+                      LineCase{"K1 SD", "1", ""},                // refused while editing
+                      LineCase{"K1 SHIFT DMS", "1", ""},
+                      LineCase{"K1 DOT K7 K5 EQ SHIFT DMS SD", "1.75", "1⌟3⌟4"},
+                      LineCase{"K1 DOT K7 K5 EQ SHIFT DMS SD SD", "1.75", "1.75"},
+                      LineCase{"PI EQ SHIFT DMS SD", "π", "3.141592654"}),  // DMS back to decimal
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
 INSTANTIATE_TEST_SUITE_P(
     Functions, InputLine,
     ::testing::Values(
@@ -175,11 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K1 K2 DMS K3 K0 DMS EQ", "12°30°", "12.5"},
         LineCase{"MODE SIN K3 K0 DMS EQ", "sin(30°", "0.5"},  // degrees in Rad mode
         LineCase{"MODE MODE K9 K0 DMS EQ", "90°", "100"},     // ... and in Gra mode
-        LineCase{"K1 K2 DOT K5 EQ SD", "12.5", "12°30°0°"}, LineCase{"K1 FRAC K4 EQ", "1⌟4", "0.25"},
-        LineCase{"K2 FRAC K1 FRAC K2 ADD K1 EQ", "2⌟1⌟2+1", "3.5"}, LineCase{"K3 FRAC K0 EQ", "3⌟0", ""},
-        LineCase{"K1 K2 DOT K5 EQ SD SD", "12.5", "12.5"},
-        LineCase{"NEG K0 DOT K5 EQ SD", "⁻0.5", "-0°30°0°"},
-        LineCase{"K1 DOT K2 K3 K4 K5 EQ SD", "1.2345", "1°14°4.2°"},
+        LineCase{"K1 K2 DOT K5 EQ SHIFT DMS", "12.5", "12°30°0°"}, LineCase{"K1 FRAC K4 EQ", "1⌟4", "1⌟4"},
+        LineCase{"K2 FRAC K1 FRAC K2 ADD K1 EQ", "2⌟1⌟2+1", "3⌟1⌟2"}, LineCase{"K3 FRAC K0 EQ", "3⌟0", ""},
+        LineCase{"K1 K2 DOT K5 EQ SHIFT DMS SHIFT DMS", "12.5", "12.5"},
+        LineCase{"NEG K0 DOT K5 EQ SHIFT DMS", "⁻0.5", "-0°30°0°"},
+        LineCase{"K1 DOT K2 K3 K4 K5 EQ SHIFT DMS", "1.2345", "1°14°4.2°"},
         LineCase{"K1 DMS K3 K0 DMS K3 K6 DMS ADD K1 EQ", "1°30°36°+1", "2.51"},
         LineCase{"K2 DMS K3 EQ", "2°3", "6"}),  // a number without its mark multiplies
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
