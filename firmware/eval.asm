@@ -1128,6 +1128,8 @@ FormatNumber:
         L       R5, SetDisplayDigits
         CMP     R4, #DISP_NORM
         BNE     .format
+        CMP     R5, #2                  ; Norm 2, else Norm 1
+        BEQ     .format
         MOV     R5, #1
 .format:
         BL      BcdFormat

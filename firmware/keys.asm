@@ -586,6 +586,7 @@ CommandMode:
 ; as it was; other keys are refused.
 CommandSetup:
         PUSH    LR
+        PUSH    ER8
         MOV     R0, #1
         ST      R0, MenuShown
         MOV     R0, #lo(MenuSetup)
@@ -610,10 +611,12 @@ CommandSetup:
 .known:
         CMP     R0, #3
         BGE     .angle
-        ; a display mode: Norm at once, Fix and Sci after their digit
+        ; a display mode and its digit: Norm 1 or 2, Fix 0-9, Sci 0-9
         MOV     R8, R0
-        CMP     R0, #DISP_NORM
-        BEQ     .setmode
+        MOV     R0, #lo(MenuNormDigits)
+        MOV     R1, #hi(MenuNormDigits)
+        CMP     R8, #DISP_NORM
+        BEQ     .ask
         MOV     R0, #lo(MenuFixDigits)
         MOV     R1, #hi(MenuFixDigits)
         CMP     R8, #DISP_FIX
@@ -628,17 +631,19 @@ CommandSetup:
         BEQ     .done
         ADD     R0, #-'0'
         CMP     R0, #10
-        BLT     .digitok
+        BGE     .baddigit
+        CMP     R8, #DISP_NORM
+        BNE     .digitok
+        CMP     R0, #1
+        BEQ     .digitok
+        CMP     R0, #2
+        BEQ     .digitok
+.baddigit:
         BL      FlashIndicator
         BAL     .digit
 .digitok:
         ST      R0, SetDisplayDigits
-.setmode:
         ST      R8, SetDisplayMode
-        CMP     R8, #DISP_NORM
-        BNE     .done
-        MOV     R0, #0
-        ST      R0, SetDisplayDigits
         BAL     .done
 .angle:
         ADD     R0, #-3
@@ -646,6 +651,7 @@ CommandSetup:
 .done:
         MOV     R0, #0
         ST      R0, MenuShown
+        POP     ER8
         POP     PC
 .refused:
         BL      FlashIndicator

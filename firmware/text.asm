@@ -185,6 +185,9 @@ MenuReset:
         asciz   " "
         asciz   "[=]Yes  [AC]Cancel"
         db      0
+MenuNormDigits:
+        asciz   "Norm 1~2?"
+        db      0
 MenuFixDigits:
         asciz   "Fix 0~9?"
         db      0

@@ -161,6 +161,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"PI EQ SHIFT DMS SD", "π", "3.141592654"}),  // DMS back to decimal
     [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
 
+// Every function key once more, per angle unit and display mode: the key reaches its
+// function and the result is shown in the mode of the settings.
+INSTANTIATE_TEST_SUITE_P(
+    PerSetting, InputLine,
+    ::testing::Values(
+        // radians
+        LineCase{"MODE SIN PI DIV K6 EQ", "sin(π÷6", "0.5"},
+        LineCase{"MODE SHIFT TAN K1 EQ", "tan⁻¹(1", "0.7853981634"},
+        LineCase{"MODE SHIFT COS NEG K1 EQ", "cos⁻¹(⁻1", "3.141592654"},
+        // grads
+        LineCase{"MODE MODE COS K2 K0 K0 EQ", "cos(200", "-1"},
+        LineCase{"MODE MODE SHIFT SIN K1 EQ", "sin⁻¹(1", "100"},
+        LineCase{"MODE MODE TAN K5 K0 EQ", "tan(50", "1"},
+        LineCase{"MODE MODE SHIFT TAN K1 EQ", "tan⁻¹(1", "50"},
+        LineCase{"MODE MODE SIN K3 K0 DMS EQ", "sin(30°", "0.5"},
+        // Fix, Sci, Norm 1 and 2
+        LineCase{"SHIFT MODE K2 K4 SIN K3 K0 EQ", "sin(30", "0.5000"},
+        LineCase{"SHIFT MODE K2 K0 K2 DIV K3 EQ", "2÷3", "1"},
+        LineCase{"SHIFT MODE K3 K3 SHIFT LN K1 K0 EQ", "e^(10", "2.20ᴇ04"},
+        LineCase{"SHIFT MODE K3 K1 K2 K3 K4 EQ", "234", "2ᴇ02"},
+        LineCase{"SHIFT MODE K3 K0 K2 DIV K3 EQ", "2÷3", "6.666666667ᴇ-01"},
+        LineCase{"SHIFT MODE K2 K2 SHIFT ADD K1 SHIFT RPAREN K1 RPAREN ADD K1 EQ", "Pol(1,1)+1", "2.41"},
+        LineCase{"SHIFT MODE K1 K1 K1 EXP NEG K5 EQ", "1ᴇ⁻5", "1ᴇ-05"},
+        LineCase{"SHIFT MODE K1 K2 K1 EXP NEG K5 EQ", "1ᴇ⁻5", "0.00001"},
+        LineCase{"K1 K0 K0 K0 K0 K0 K0 K0 K0 K0 K0 EQ", "10000000000", "1ᴇ10"},
+        // the other keys, in degrees and Norm 1
+        LineCase{"K1 K0 SHIFT DIV K3 EQ", "10C3", "120"}, LineCase{"K1 K0 SHIFT MUL K3 EQ", "10P3", "720"},
+        LineCase{"SHIFT PI EQ", "e", "2.718281828"}, LineCase{"SHIFT SQRT K6 K4 EQ", "³√(64", "4"},
+        LineCase{"K3 SHIFT XY K8 EQ", "3ˣ√(8", "2"}, LineCase{"ABS NEG K2 DOT K5 EQ", "Abs(⁻2.5", "2.5"},
+        LineCase{"K2 K0 K0 PCT EQ", "200%", "2"}, LineCase{"LOGB K3 SHIFT RPAREN K8 K1 EQ", "log(3,81", "4"},
+        LineCase{"SHIFT LOG K3 EQ", "10^(3", "1000"}, LineCase{"SHIFT LN K2 EQ", "e^(2", "7.389056099"},
+        LineCase{"K1 K0 K0 SHIFT XINV EQ", "100!", ""},   // Math ERROR
+        LineCase{"SHIFT HYP TAN K1 EQ", "tanh⁻¹(1", ""},  // Math ERROR
+        LineCase{"HYP SIN NEG K2 EQ", "sinh(⁻2", "-3.626860408"},
+        LineCase{"HYP COS K1 EQ", "cosh(1", "1.543080635"},
+        LineCase{"HYP TAN K1 EQ", "tanh(1", "0.761594156"},
+        LineCase{"SHIFT HYP SIN K1 EQ", "sinh⁻¹(1", "0.881373587"},
+        LineCase{"SHIFT HYP COS K2 EQ", "cosh⁻¹(2", "1.316957897"},
+        LineCase{"K2 DMS K1 K5 DMS K1 K8 DMS EQ", "2°15°18°", "2.255"},
+        LineCase{"K1 DMS K3 K0 DMS EQ SHIFT DMS", "1°30°", "1°30°0°"}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+
 INSTANTIATE_TEST_SUITE_P(
     Functions, InputLine,
     ::testing::Values(
@@ -269,6 +311,8 @@ TEST_F(Keys, SetupMenuChoosesTheDisplayModeAndTheAngleUnit) {
     EXPECT_TRUE(host.Indicator(7));
     EXPECT_FALSE(host.Indicator(6));
     ASSERT_TRUE(host.Press("SHIFT MODE K1"));
+    EXPECT_EQ(host.Text(0), "Norm 1~2?");
+    ASSERT_TRUE(host.Press("K3 K0 K1"));  // only 1 or 2
     EXPECT_FALSE(host.Indicator(10));
     EXPECT_EQ(host.Text(6), Right("0.3333333333"));
     // a key the menu does not take flashes; AC leaves everything as it was
