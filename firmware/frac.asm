@@ -11,7 +11,7 @@
 ; R8-R15 preserved. The routines call bcd.asm, which the program must include too (before or
 ; after this file). No constant tables: the code may be placed in any code segment.
 ;
-; Work area: FracWorkArea .. FracWorkArea + 0x6F (a free block after the input history; the
+; Work area: FracWorkArea .. FracWorkArea + 0x85 (a free block after the input history; the
 ; includer may define FracWorkArea before including this file to move it).
 
     ifndef FracWorkArea
@@ -44,6 +44,7 @@ FrT2            equ FracWorkArea + 80
 FrOne           equ FracWorkArea + 90   ; the number 1
 FrSignV         equ FracWorkArea + 100  ; byte: sign of x
 FrMode          equ FracWorkArea + 101  ; byte: R4 of FracFromBcd
+FrRec           equ FracWorkArea + 102  ; FracText's fraction record (FRAC_SIZE bytes)
 
 ; ER0 = \dst, ER2 = \src: the operands of a two-pointer routine.
     macro FrArgs2 dst, src
@@ -269,12 +270,14 @@ FrDigits:
     rt
 
 ; ---------------------------------------------------------------------------------------------
-; FracFormat: ER0 = text buffer (at least 32 bytes), ER2 = fraction record, R4 = FracMixed or
-; FracImproper. Writes the NUL-terminated text: '-' for a negative value, then
+; FracFormat: ER0 = text buffer, ER2 = fraction record, R4 = FracMixed or FracImproper.
+; Writes the NUL-terminated text: '-' for a negative value, then
 ;   mixed     "a⌟b⌟c", or "b⌟c" when a = 0
 ;   improper  "n⌟c" with n = a*c + b
-; and only "a" for a whole number (b = 0), "0" for zero; ⌟ is FracBarChar. Returns ER0 =
-; address of the NUL, C = 0. The record is not changed.
+; and only "a" for a whole number (b = 0), "0" for zero; ⌟ is FracBarChar. A record that
+; FracFromBcd made needs at most 12 bytes; any record at most 49. Returns C = 0 and
+; ER0 = address of the NUL; or C = 1, R0 = BcdErrMath with nothing written when a part (or n)
+; is not a whole number from 0 to 1e15 - 1. The record is not changed.
 ; ---------------------------------------------------------------------------------------------
 FracFormat:
     push    lr
@@ -283,6 +286,42 @@ FracFormat:
     mov     er8, er0
     mov     er10, er2
     mov     r12, r4
+    ; every part whole, non-negative and below 1e15, so its digits are all in the mantissa
+    mov     er0, er10
+    bl      FrCheckWhole
+    bc      cy, .error
+    mov     er0, er10
+    add     er0, #FracB
+    bl      FrCheckWhole
+    bc      cy, .error
+    mov     er0, er10
+    add     er0, #FracC
+    bl      FrCheckWhole
+    bc      cy, .error
+    ; the improper numerator n = a*c + b in FrT
+    cmp     r12, #FracMixed
+    beq     .sign
+    mov     er0, er10
+    add     er0, #FracC
+    push    er0
+    mov     r0, #lo(FrT)
+    mov     r1, #hi(FrT)
+    mov     er2, er10
+    bl      BcdMul
+    add     sp, #2
+    bc      cy, .error
+    mov     er0, er10
+    add     er0, #FracB
+    push    er0
+    FrArgs2 FrT, FrT
+    bl      BcdAdd
+    add     sp, #2
+    bc      cy, .error
+    mov     r0, #lo(FrT)
+    mov     r1, #hi(FrT)
+    bl      FrCheckWhole
+    bc      cy, .error
+.sign:
     ; the sign, unless the value is 0
     l       r0, FracSign[er10]
     cmp     r0, #0
@@ -333,21 +372,6 @@ FracFormat:
     bl      FrEmitInt
     bal     .den
 .improper:
-    ; n = a*c + b in FrT (exact: at most 14 digits for a record FracFromBcd wrote)
-    mov     er0, er10
-    add     er0, #FracC
-    push    er0
-    mov     r0, #lo(FrT)
-    mov     r1, #hi(FrT)
-    mov     er2, er10
-    bl      BcdMul
-    add     sp, #2
-    mov     er0, er10
-    add     er0, #FracB
-    push    er0
-    FrArgs2 FrT, FrT
-    bl      BcdAdd
-    add     sp, #2
     mov     er0, er8
     mov     r2, #lo(FrT)
     mov     r3, #hi(FrT)
@@ -366,6 +390,84 @@ FracFormat:
     mov     er0, er8
     rc
     pop     r12
+    pop     xr8
+    pop     pc
+.error:
+    mov     r0, #BcdErrMath
+    sc
+    pop     r12
+    pop     xr8
+    pop     pc
+
+; FrCheckWhole: ER0 = number. C = 0 when it is 0 or a whole number from 1 to 1e15 - 1, else
+; C = 1. Clobbers R2, R3.
+FrCheckWhole:
+    l       r2, 7[er0]
+    beq     .ok
+    l       r2, 9[er0]
+    bne     .bad
+    l       r2, 8[er0]
+    cmp     r2, #15
+    bge     .bad                ; unsigned: a negative exponent too
+    ; the digits after d(e) must be 0: d(e+1)..d14
+    push    er0
+    push    r4
+    mov     r4, #14
+.digit:
+    cmp     r4, r2
+    ble     .whole
+    ; digit r4: byte 7 - r4/2, high nibble when r4 is even
+    mov     r3, r4
+    srl     r3, #1
+    xor     r3, #0xFF
+    add     r3, #8              ; 7 - r4/2
+    push    er0
+    add     r0, r3
+    addc    r1, #0
+    l       r3, [er0]
+    pop     er0
+    tb      r4.0
+    bne     .lown
+    srl     r3, #4
+.lown:
+    and     r3, #0x0F
+    bne     .frac
+    add     r4, #-1
+    bal     .digit
+.whole:
+    pop     r4
+    pop     er0
+.ok:
+    rc
+    rt
+.frac:
+    pop     r4
+    pop     er0
+.bad:
+    sc
+    rt
+
+; ---------------------------------------------------------------------------------------------
+; FracText: ER0 = text buffer (at least 12 bytes), ER2 = number, R4 = FracMixed or
+; FracImproper. FracFromBcd and FracFormat in one: when the number is a fraction, writes its
+; text and returns C = 0, ER0 = address of the NUL; else returns C = 1, R0 = FracNotFrac and
+; writes nothing (the caller shows the decimal instead).
+; ---------------------------------------------------------------------------------------------
+FracText:
+    push    lr
+    push    xr8
+    mov     er8, er0
+    mov     r10, r4
+    mov     r0, #lo(FrRec)
+    mov     r1, #hi(FrRec)
+    bl      FracFromBcd
+    bc      cy, .ret
+    mov     er0, er8
+    mov     r2, #lo(FrRec)
+    mov     r3, #hi(FrRec)
+    mov     r4, r10
+    bl      FracFormat
+.ret:
     pop     xr8
     pop     pc
 

@@ -71,7 +71,7 @@ u8sim::Registers FracMachine::Run(const std::string& routine, uint16_t er0, uint
     // Leftovers from an earlier call must not matter: noise in the work areas.
     const auto work = static_cast<uint32_t>(Program().Value("FracWorkArea").value_or(0));
     for (uint32_t a = 0xD400; a < 0xD500; ++a) core_.WriteData(a, static_cast<uint8_t>(a * 37 + 0xA5));
-    for (uint32_t a = work; a < work + 0x70; ++a) core_.WriteData(a, static_cast<uint8_t>(a * 53 + 0x3C));
+    for (uint32_t a = work; a < work + 0x86; ++a) core_.WriteData(a, static_cast<uint8_t>(a * 53 + 0x3C));
     u8sim::Registers& regs = core_.Regs();
     for (int i = 0; i < 16; ++i) regs.r[i] = static_cast<uint8_t>(0x5A + 11 * i);
     regs.SetEr(0, er0);
@@ -148,20 +148,43 @@ std::optional<Frac> FracMachine::FromBcd(const bcdref::Num& x, uint8_t mode, boo
                 Decoded(ReadRecord(out + 20))};
 }
 
-std::string FracMachine::Format(const Frac& f, uint8_t mode) {
-    WriteFrac(kIn, f);
-    Fill(kText, 40, kPoison);
-    const auto regs = Run("FracFormat", kText, kIn, mode);
-    EXPECT_FALSE(Carry()) << "FracFormat reported an error";
+std::string FracMachine::ReadText(uint16_t address, int space, const u8sim::Registers& regs) {
     std::string s;
-    uint16_t a = kText;
-    for (; a < kText + 40 && core_.ReadData(a) != 0; ++a) {
+    uint16_t a = address;
+    for (; a < address + space && core_.ReadData(a) != 0; ++a) {
         const uint8_t c = core_.ReadData(a);
         s += c == kBarChar ? std::string("⌟") : std::string(1, static_cast<char>(c));
     }
     EXPECT_EQ(regs.Er(0), a) << "ER0 should point at the NUL";
-    EXPECT_TRUE(Unchanged(a + 1, 40 - (a + 1 - kText), kPoison)) << "written past the NUL";
+    EXPECT_TRUE(Unchanged(a + 1, space - (a + 1 - address), kPoison)) << "written past the NUL";
     return s;
+}
+
+std::optional<std::string> FracMachine::Format(const Frac& f, uint8_t mode) {
+    constexpr int kSpace = 64;
+    WriteFrac(kIn, f);
+    Fill(kText, kSpace, kPoison);
+    const auto regs = Run("FracFormat", kText, kIn, mode);
+    if (Carry()) {
+        EXPECT_EQ(regs.r[0], 1) << "error code";
+        EXPECT_TRUE(Unchanged(kText, kSpace, kPoison)) << "text written on an error";
+        return std::nullopt;
+    }
+    return ReadText(kText, kSpace, regs);
+}
+
+std::optional<std::string> FracMachine::Text(const bcdref::Num& x, uint8_t mode) {
+    constexpr int kSpace = 12;  // what the routine promises to need at most
+    WriteRecord(kIn, bcdref::Encode(x));
+    Fill(kText, kSpace + kGuard, kPoison);
+    const auto regs = Run("FracText", kText, kIn, mode);
+    EXPECT_TRUE(Unchanged(kText + kSpace, kGuard, kPoison)) << "text longer than 12 bytes";
+    if (Carry()) {
+        EXPECT_EQ(regs.r[0], 0) << "R0 for no fraction";
+        EXPECT_TRUE(Unchanged(kText, kSpace, kPoison)) << "text written without a fraction";
+        return std::nullopt;
+    }
+    return ReadText(kText, kSpace, regs);
 }
 
 std::optional<bcdref::Num> FracMachine::ToBcd(const Frac& f) {

@@ -27,14 +27,18 @@ class FracMachine {
     // FracFromBcd; std::nullopt for "not a fraction" (then it checks C, R0 and that the record
     // was left alone). inPlace: the record goes where the number is.
     std::optional<Frac> FromBcd(const bcdref::Num& x, uint8_t mode, bool inPlace = false);
-    // FracFormat; the separator reads back as "⌟".
-    std::string Format(const Frac& f, uint8_t mode);
+    // FracFormat; the separator reads back as "⌟". std::nullopt for an error (then it checks
+    // R0 = 1 and that no text was written).
+    std::optional<std::string> Format(const Frac& f, uint8_t mode);
+    // FracText; std::nullopt for "not a fraction" (then it checks that no text was written).
+    std::optional<std::string> Text(const bcdref::Num& x, uint8_t mode);
     // FracToBcd; std::nullopt for an error (then it checks R0 = 1 and dst untouched).
     std::optional<bcdref::Num> ToBcd(const Frac& f);
     // The firmware's own BcdDiv, to make inputs the way the calculator does.
     bcdref::Num Div(const bcdref::Num& a, const bcdref::Num& b);
 
   private:
+    std::string ReadText(uint16_t address, int space, const u8sim::Registers& regs);
     u8sim::Registers Run(const std::string& routine, uint16_t er0, uint16_t er2, uint8_t r4,
                          std::optional<uint16_t> stackWord = {});
     void WriteFrac(uint16_t address, const Frac& f);

@@ -102,7 +102,32 @@ TEST(FracFromBcd, RecognisesAndFormats) {
             continue;
         }
         ASSERT_TRUE(f.has_value());
-        EXPECT_EQ(m.Format(*f, c.mode), c.want);
+        EXPECT_EQ(m.Format(*f, c.mode).value_or("error"), c.want);
+    }
+}
+
+// FracText does both steps in one call, in at most 12 bytes of text.
+TEST(FracText, RecognisesAndFormats) {
+    FracMachine m;
+    const TextCase cases[] = {
+        {"-1/3", kMixed, "-1⌟3"},
+        {"1.5", kMixed, "1⌟1⌟2"},
+        {"-7/4", kImproper, "-7⌟4"},
+        {"-123.456", kMixed, "-123⌟57⌟125"},
+        {"-9999999999", kMixed, "-9999999999"},
+        {"0", kImproper, "0"},
+        {"1234567.5", kMixed, nullptr},
+        {"0.1234567891", kMixed, nullptr},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + (c.mode == kMixed ? " mixed" : " improper"));
+        const auto text = m.Text(Input(m, c.x), c.mode);
+        if (!c.want) {
+            EXPECT_FALSE(text.has_value()) << *text;
+            continue;
+        }
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, c.want);
     }
 }
 
@@ -130,13 +155,14 @@ TEST(FracFromBcd, RecordFields) {
     EXPECT_FALSE(m.FromBcd(Parse("0.1234567891"), kMixed, true).has_value());
 }
 
-// Records FracFromBcd does not make itself: a negative zero and the improper sum.
+// Records FracFromBcd does not make itself: a negative zero, the improper sum, long parts, and
+// parts that are no whole numbers (their digits would not all be in the mantissa).
 TEST(FracFormat, Records) {
     FracMachine m;
     struct Case {
         Frac f;
         uint8_t mode;
-        const char* want;
+        const char* want;  // nullptr: refused
     };
     const Case cases[] = {
         {MakeFrac(true, 0, 0, 1), kMixed, "0"},
@@ -145,11 +171,27 @@ TEST(FracFormat, Records) {
         {MakeFrac(false, 12, 5, 7), kImproper, "89⌟7"},
         {MakeFrac(false, 1000, 0, 1), kImproper, "1000"},
         {MakeFrac(false, 99999, 9998, 9999), kImproper, "999899999⌟9999"},
+        {MakeFrac(true, 999999999999999LL, 999999999999998LL, 999999999999999LL), kMixed,
+         "-999999999999999⌟999999999999998⌟999999999999999"},
         {MakeFrac(false, 100000000000000LL, 0, 1), kMixed, "100000000000000"},
+        {MakeFrac(false, 100000000000000LL, 1, 10), kImproper, nullptr},  // n = 1e15 + 1
+        {MakeFrac(false, 1000000000000000LL, 0, 1), kMixed, nullptr},
+        {MakeFrac(false, -1, 1, 2), kMixed, nullptr},
+        {{false, Parse("1.5"), Int(1), Int(2)}, kMixed, nullptr},
+        {{false, Int(1), Parse("0.5"), Int(2)}, kMixed, nullptr},
+        {{false, Int(1), Int(1), Parse("1e-5")}, kMixed, nullptr},
+        {{false, Int(1), Int(1), Parse("12345678901234.5")}, kMixed, nullptr},  // the last digit
+        {{false, Parse("1234.05"), Int(1), Int(2)}, kImproper, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Show(c.f));
-        EXPECT_EQ(m.Format(c.f, c.mode), c.want);
+        const auto text = m.Format(c.f, c.mode);
+        if (!c.want) {
+            EXPECT_FALSE(text.has_value()) << *text;
+            continue;
+        }
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, c.want);
     }
 }
 
@@ -185,7 +227,8 @@ TEST(FracToBcd, Values) {
 // p/q in lowest terms, computed as the calculator does, comes back as p/q when it has no whole
 // part (then 10 digits pin it down); with a whole part a fraction with a denominator no larger
 // that shows the same 10 digits is also right. Either way FracToBcd gives the same 10 digits.
-// A fraction too long for the display may only come back as a shorter one.
+// A fraction too long for the display may only come back as a shorter one. Without a whole
+// part, the 10 digits the display shows, typed back, also give p/q.
 TEST(FracFromBcd, RoundTripsGeneratedFractions) {
     FracMachine m;
     std::mt19937 rng(20261217);
@@ -231,6 +274,12 @@ TEST(FracFromBcd, RoundTripsGeneratedFractions) {
         else
             EXPECT_LE(bcdref::Compare(f->c, want.c), 0) << Show(*f);
         EXPECT_EQ(Shown(Value(*f)), Shown(x)) << Show(*f);
+        if (g.a == 0 && index % 3 == 0) {
+            // the same fraction typed as its 10 shown digits
+            const auto typed = m.FromBcd(Shown(x), mode);
+            ASSERT_TRUE(typed.has_value()) << bcdref::ToString(Shown(x));
+            EXPECT_EQ(*typed, want) << bcdref::ToString(Shown(x)) << " gives " << Show(*typed);
+        }
         const auto back = m.ToBcd(*f);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(Shown(*back), Shown(x));
