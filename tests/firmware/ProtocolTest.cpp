@@ -353,3 +353,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, Interrupts,
 
 }  // namespace
 }  // namespace fwtest
+
+namespace fwtest {
+namespace {
+
+// AC pressed while a long calculation runs (the host answers a break check with 1 from
+// check `at` on): the calculation stops there, quietly, with the input line, Ans and the
+// stack as they were, and the next calculation runs normally.
+struct BreakCase {
+    const char* name;
+    const char* keys;   // typed before '='
+    const char* input;  // text row 0 they show
+};
+
+class LongCalculationBreak : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LongCalculationBreak, StopsWhereverACIsPressed) {
+    const BreakCase& c = GetParam();
+    int checks = 0;
+    {
+        FirmwareHost full;
+        ASSERT_TRUE(full.RunUntilKeyWait());
+        full.breakAnswer = [&checks](int) {
+            ++checks;
+            return uint8_t{0};
+        };
+        ASSERT_TRUE(full.Press(std::string(c.keys) + " EQ"));
+        ASSERT_NE(full.Text(6), "") << "runs to a result without a break\n" << full.Screen();
+    }
+    ASSERT_GT(checks, 2);
+
+    for (const int at : {0, checks / 2, checks - 1}) {
+        FirmwareHost host;
+        ASSERT_TRUE(host.RunUntilKeyWait());
+        ASSERT_TRUE(host.Press("K4 K2 EQ"));
+        ASSERT_TRUE(host.Press(c.keys));
+        const uint16_t sp = host.Core().Regs().sp;
+        int asked = 0;
+        host.breakAnswer = [&asked, at](int n) {
+            asked = n + 1;
+            return static_cast<uint8_t>(n >= at ? 1 : 0);
+        };
+        ASSERT_TRUE(host.Press("EQ"));
+        EXPECT_EQ(asked, at + 1) << "no check after the break, at " << at;
+        EXPECT_EQ(host.Text(0), c.input) << "at " << at;
+        EXPECT_EQ(host.Text(6), "") << "at " << at << "\n" << host.Screen();
+        EXPECT_EQ(host.Core().Regs().sp, sp) << "at " << at;
+        host.breakAnswer = [](int) { return uint8_t{0}; };
+        ASSERT_TRUE(host.Press("AC ANS ADD K1 EQ"));
+        EXPECT_EQ(host.Text(6), std::string(30, ' ') + "43") << "Ans kept, at " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongCalculationBreak,
+    ::testing::Values(
+        BreakCase{"FactorialAndCombinations",
+                  "K6 K9 SHIFT XINV DIV K6 K8 SHIFT XINV ADD K3 K0 K0 SHIFT DIV K1 K5 K0", "69!÷68!+300C150"},
+        BreakCase{"NestedPowers",
+                  "LPAREN K1 DOT K0 K1 XY K1 K0 K0 RPAREN RPAREN XY K2 DOT K5 RPAREN SHIFT XY K7 K7",
+                  "(1.01^(100))^(2.5)ˣ√(77"},
+        BreakCase{"FunctionChain",
+                  "LN SHIFT LN SQRT K2 K0 RPAREN RPAREN RPAREN X2 ADD SHIFT HYP SIN K3 RPAREN MUL K1 K2 "
+                  "SHIFT MUL K5",
+                  "ln(e^(√(20)))²+sinh⁻¹(3)×12P5"}),
+    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace fwtest
