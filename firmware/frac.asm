@@ -11,7 +11,7 @@
 ; R8-R15 preserved. The routines call bcd.asm, which the program must include too (before or
 ; after this file). No constant tables: the code may be placed in any code segment.
 ;
-; Work area: FracWorkArea .. FracWorkArea + 0x85 (a free block after the input history; the
+; Work area: FracWorkArea .. FracWorkArea + 0x6F (a free block after the input history; the
 ; includer may define FracWorkArea before including this file to move it).
 
     ifndef FracWorkArea
@@ -44,7 +44,6 @@ FrT2            equ FracWorkArea + 80
 FrOne           equ FracWorkArea + 90   ; the number 1
 FrSignV         equ FracWorkArea + 100  ; byte: sign of x
 FrMode          equ FracWorkArea + 101  ; byte: R4 of FracFromBcd
-FrRec           equ FracWorkArea + 102  ; FracText's fraction record (FRAC_SIZE bytes)
 
 ; ER0 = \dst, ER2 = \src: the operands of a two-pointer routine.
     macro FrArgs2 dst, src
@@ -456,18 +455,18 @@ FrCheckWhole:
 FracText:
     push    lr
     push    xr8
+    add     sp, #-(FRAC_SIZE + 1)       ; the record, on the stack
     mov     er8, er0
     mov     r10, r4
-    mov     r0, #lo(FrRec)
-    mov     r1, #hi(FrRec)
+    mov     er0, sp
     bl      FracFromBcd
     bc      cy, .ret
     mov     er0, er8
-    mov     r2, #lo(FrRec)
-    mov     r3, #hi(FrRec)
+    mov     er2, sp
     mov     r4, r10
     bl      FracFormat
 .ret:
+    add     sp, #FRAC_SIZE + 1
     pop     xr8
     pop     pc
 

@@ -71,7 +71,7 @@ u8sim::Registers FracMachine::Run(const std::string& routine, uint16_t er0, uint
     // Leftovers from an earlier call must not matter: noise in the work areas.
     const auto work = static_cast<uint32_t>(Program().Value("FracWorkArea").value_or(0));
     for (uint32_t a = 0xD400; a < 0xD500; ++a) core_.WriteData(a, static_cast<uint8_t>(a * 37 + 0xA5));
-    for (uint32_t a = work; a < work + 0x86; ++a) core_.WriteData(a, static_cast<uint8_t>(a * 53 + 0x3C));
+    for (uint32_t a = work; a < work + 0x70; ++a) core_.WriteData(a, static_cast<uint8_t>(a * 53 + 0x3C));
     u8sim::Registers& regs = core_.Regs();
     for (int i = 0; i < 16; ++i) regs.r[i] = static_cast<uint8_t>(0x5A + 11 * i);
     regs.SetEr(0, er0);
