@@ -1,4 +1,8 @@
 ; Fractions: recognising a decimal number as a fraction, its display text, and back.
+;   FracFromBcd   number -> fraction record, when one shows the same 10 digits and fits
+;   FracFormat    fraction record -> text "a⌟b⌟c", "b⌟c" or "n⌟c"
+;   FracText      both in one call
+;   FracToBcd     fraction record -> number
 ;
 ; A fraction record is 31 bytes:
 ;   +0   FracA      integer part a, a whole number >= 0 (10-byte number of bcd.asm)
