@@ -496,6 +496,7 @@ EvalPrimary:
         ADD     SP, #2
         BAL     .done
 .number:
+        L       R10, EvalPos            ; a number out of range is at fault as a whole
         BL      EvalNumberText
         MOV     ER0, ER8
         MOV     R2, #lo(ScratchText)
@@ -503,7 +504,8 @@ EvalPrimary:
         BL      BcdParse
         BGE     .done
         MOV     R0, R2
-        BL      EvalFail
+        MOV     R1, R10
+        BL      EvalFailAt
         BAL     .done
 .syntax:
         MOV     R0, #EVAL_SYNTAX
@@ -642,9 +644,10 @@ EvalPolRec:
 ; is a + b / c (b and c are values of their own: numbers, brackets, variables ...).
 EvalFraction:
         PUSH    LR
-        PUSH    ER8
+        PUSH    XR8
         ADD     SP, #-2 * NUM_SIZE
         MOV     ER8, ER0
+        L       R10, EvalPos            ; the bar: the fault if the division fails
         BL      EvalSkip
         MOV     ER0, SP
         BL      EvalPrimary
@@ -684,10 +687,11 @@ EvalFraction:
         BGE     .done
 .math:
         MOV     R0, #EVAL_MATH
-        BL      EvalFail
+        MOV     R1, R10
+        BL      EvalFailAt
 .done:
         ADD     SP, #2 * NUM_SIZE
-        POP     ER8
+        POP     XR8
         POP     PC
 
 ; ER0 = the degrees just read, with the degree mark at EvalPos. Reads "m mark" and "s mark"

@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K0 XINV EQ K5", "05⁻¹", ""},
                       LineCase{"K9 EXP K9 K9 MUL K1 K0 EQ K5", "9ᴇ995×10", ""},  // overflow of x
                       LineCase{"K9 EXP K9 K9 ADD K9 EXP K9 K9 EQ K5", "9ᴇ995+9ᴇ99", ""},
-                      LineCase{"K1 RPAREN ADD K2 EQ K5", "15)+2", ""},  // syntax: the stray bracket
+                      LineCase{"K2 ADD K3 FRAC K0 EQ K5", "2+35⌟0", ""},
+                      LineCase{"K2 ADD K1 FRAC K2 FRAC K0 EQ K5", "2+15⌟2⌟0", ""},
+                      LineCase{"K2 ADD K1 EXP K1 K0 K0 EQ K5", "2+51ᴇ100", ""},  // a number out of range
+                      LineCase{"K1 RPAREN ADD K2 EQ K5", "15)+2", ""},           // syntax: the stray bracket
                       LineCase{"K2 MUL MUL K3 EQ K5", "2×5×3", ""},
                       LineCase{"K1 ADD EQ K5", "1+5", ""},   // missing value at the end
                       LineCase{"K1 DIV K0 EQ AC", "", ""}),  // AC still clears
