@@ -171,10 +171,16 @@ KeyDispatchLoop:
         POP     XR8
         POP     PC
 .store:
-        ; after STO or RCL a letter names the variable; AC cancels; other keys are refused
+        ; after STO or RCL a letter names the variable; AC cancels; ALPHA is taken as read
+        ; (the letters need no ALPHA here) and the letter is still awaited; other keys are
+        ; refused
         MOV     R10, R1
         MOV     R1, #MOD_ALPHA
         BL      KeyCommand
+        CMP     R0, #CMD_ALPHA
+        BNE     .letter
+        B       .next
+.letter:
         MOV     R1, #MOD_NONE
         ST      R1, ModState
         CMP     R0, #CMD_AC
@@ -581,9 +587,9 @@ CommandMode:
         ST      R0, SetAngleUnit
         RT
 
-; SHIFT MODE: the setup menu. 1-3 choose the display mode (Fix and Sci then ask for their
-; digit: decimals 0-9, significant digits 1-9 or 0 for 10), 4-6 the angle unit; AC leaves it
-; as it was; other keys are refused.
+; SHIFT MODE: the setup menu. 1-3 choose the display mode, then its digit (Norm 1 or 2, Fix
+; decimals 0-9, Sci significant digits 1-9 or 0 for 10), 4-6 the angle unit, 7 the contrast
+; screen, 8 the reset of everything kept; AC leaves it as it was; other keys are refused.
 CommandSetup:
         PUSH    LR
         PUSH    ER8

@@ -127,8 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K2 DIV K8 EQ SHIFT RCL TAN AC RCL TAN", "F", "0.25"},
                       LineCase{"K5 MPLUS K5 MPLUS RCL MPLUS", "M", "10"},
                       LineCase{"K5 MPLUS K7 SHIFT MPLUS RCL MPLUS", "M", "-2"},
-                      LineCase{"RCL K5", "", ""},            // not a variable: refused, RCL waits on
-                      LineCase{"RCL AC K5", "5", ""},        // AC cancels RCL
+                      LineCase{"RCL K5", "", ""},      // not a variable: refused, RCL waits on
+                      LineCase{"RCL AC K5", "5", ""},  // AC cancels RCL
+                      LineCase{"K9 SHIFT RCL ALPHA TAN RCL ALPHA TAN", "F", "9"},  // ALPHA before the letter
                       LineCase{"K1 ADD RCL DMS", "B", "0"},  // the recalled variable replaces the line
                       LineCase{"K2 SHIFT RCL RPAREN K3 SHIFT RCL PCT ALPHA RPAREN MUL ALPHA PCT EQ", "X×Y",
                                "6"},
