@@ -81,3 +81,33 @@ TEST(Runner, InputAndSettingsSurviveARestartOfTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// Features whose screens need the real core's timing and threads: the error message's timed
+// wait before the cursor goes to the fault, a fraction result, a Pol pair, RCL.
+TEST(Runner, ScreensThroughTheRealCore) {
+    struct Case {
+        const char* keys;
+        const char* input;
+        const char* row5;
+        const char* row6;
+    };
+    const Case cases[] = {
+        {"K1 DIV K0 EQ K5", "15÷0", "", ""},
+        {"K1 FRAC K4 ADD K1 FRAC K3 EQ", "1⌟4+1⌟3", "", "7⌟12"},
+        {"SHIFT ADD K3 SHIFT RPAREN K4 EQ", "Pol(3,4", "r=                             5",
+         "θ=                   53.13010235"},
+        {"K7 SHIFT RCL NEG AC RCL NEG", "A", "", "7"},
+    };
+    for (const Case& c : cases) {
+        const RunOutput out = RunCalculator(c.keys);
+        ASSERT_EQ(out.status, 0) << c.keys;
+        ASSERT_EQ(out.text.size(), 7u) << c.keys;
+        EXPECT_EQ(Trimmed(out.text[0]), c.input) << c.keys;
+        EXPECT_EQ(Trimmed(out.text[5]), c.row5) << c.keys;
+        EXPECT_EQ(Trimmed(out.text[6]), c.row6) << c.keys;
+    }
+}
+
+}  // namespace
