@@ -196,12 +196,13 @@ void Core::Reset() {
     standbyJustEntered_ = false;
     acceptor_ = 0;
     // BRK may reset right after a prefix: the prefixed instruction must still be counted.
-    attn_ = kAttnIrqPoll | (attn_ & kAttnCount) | ((stopAtEnabled_ || trace_) ? kAttnDebug : 0);
+    attn_ =
+        kAttnIrqPoll | (attn_ & kAttnCount) | (stopAtEnabled_ ? kAttnStopAt : 0) | (trace_ ? kAttnTrace : 0);
 }
 
 void Core::SetTraceHook(TraceHook hook) {
     trace_ = std::move(hook);
-    attn_ = trace_ || stopAtEnabled_ ? (attn_ | kAttnDebug) : (attn_ & ~kAttnDebug);
+    attn_ = trace_ ? (attn_ | kAttnTrace) : (attn_ & ~kAttnTrace);
 }
 
 void Core::EnterStandby(Standby kind) {
@@ -268,7 +269,7 @@ bool Core::Attend(RunResult& result) {
             PollInterrupts();
         }
     }
-    if (attn_ & kAttnDebug) {
+    if (attn_ & (kAttnStopAt | kAttnTrace)) {
         const uint32_t address = regs_.CodeAddress();
         if (stopAtEnabled_ && address == stopAt_) {
             result = RunResult::kReachedStopAddress;
@@ -293,11 +294,20 @@ RunResult Core::Run(uint64_t maxInstructions) {
     RunResult result = RunResult::kBudgetUsed;
     for (;;) {
         if (attn_) [[unlikely]] {
-            count += prefixedCount_;  // instructions that prefix handlers executed
-            prefixedCount_ = 0;
-            attn_ &= ~kAttnCount;
-            count_ = count;
-            if (count >= end || Attend(result)) break;
+            if (attn_ == kAttnStopAt) {
+                // RunUntil and Call with nothing else to attend to: only the stop address.
+                if (count >= end) break;
+                if (regs_.CodeAddress() == stopAt_) {
+                    result = RunResult::kReachedStopAddress;
+                    break;
+                }
+            } else {
+                count += prefixedCount_;  // instructions that prefix handlers executed
+                prefixedCount_ = 0;
+                attn_ &= ~kAttnCount;
+                count_ = count;
+                if (count >= end || Attend(result)) break;
+            }
         } else if (count >= end) {
             break;
         }
@@ -316,11 +326,11 @@ RunResult Core::RunUntil(uint32_t codeAddress, uint64_t maxInstructions) {
     const uint32_t wasAt = stopAt_;
     stopAtEnabled_ = true;
     stopAt_ = codeAddress & (kCodeSpaceSize - 2);
-    attn_ |= kAttnDebug;
+    attn_ |= kAttnStopAt;
     const RunResult result = Run(maxInstructions);
     stopAtEnabled_ = wasEnabled;
     stopAt_ = wasAt;
-    if (!stopAtEnabled_ && !trace_) attn_ &= ~kAttnDebug;
+    if (!stopAtEnabled_) attn_ &= ~kAttnStopAt;
     return result;
 }
 

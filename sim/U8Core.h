@@ -164,7 +164,8 @@ class Core {
     static constexpr uint32_t kAttnIrqPoll = 1;  // interrupt state may have changed
     static constexpr uint32_t kAttnShadow = 2;   // take no interrupt before the next instruction
     static constexpr uint32_t kAttnStandby = 4;
-    static constexpr uint32_t kAttnDebug = 8;   // stop address or trace hook active
+    static constexpr uint32_t kAttnStopAt = 8;  // RunUntil/Call: a stop address to watch
+    static constexpr uint32_t kAttnTrace = 32;  // a trace hook to call
     static constexpr uint32_t kAttnCount = 16;  // prefixedCount_ is to be added to the count
 
     static const std::array<Handler, 65536>& Handlers();

@@ -1,5 +1,6 @@
 // Instruction handlers and the decode-once dispatch table (one handler per instruction form,
 // indexed by the 16-bit opcode word). Flags are computed in Add/Sub/SetZs, once per width.
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -8,6 +9,30 @@
 #include "U8Decode.h"
 
 namespace u8sim {
+
+namespace {
+
+// Flags of additions and subtractions by table (see SetArithFlags). C, Z and S of a byte
+// result by its low 9 bits (bit 8 = carry or borrow out).
+constexpr std::array<uint8_t, 512> kCzs = [] {
+    std::array<uint8_t, 512> t{};
+    for (unsigned w = 0; w < 512; ++w) {
+        t[w] = static_cast<uint8_t>(((w & 0x100) ? psw::kC : 0) | ((w & 0xFF) == 0 ? psw::kZ : 0) |
+                                    ((w & 0x80) ? psw::kS : 0));
+    }
+    return t;
+}();
+// OV and HC by five carry bits starting at the half carry: index bit 0 is the carry out of bit
+// 3 (bit 11 for words), bit 3 the carry into the top bit, bit 4 the carry out of it.
+constexpr std::array<uint8_t, 32> kOvHc = [] {
+    std::array<uint8_t, 32> t{};
+    for (unsigned k = 0; k < 32; ++k) {
+        t[k] = static_cast<uint8_t>(((k & 1) ? psw::kHc : 0) | ((((k >> 3) ^ (k >> 4)) & 1) ? psw::kOv : 0));
+    }
+    return t;
+}();
+
+}  // namespace
 
 struct Core::Exec {
     // ---- operand fields
@@ -18,8 +43,10 @@ struct Core::Exec {
     static uint16_t Sext7(uint16_t op) { return static_cast<uint16_t>(static_cast<int16_t>(op << 9) >> 9); }
     static uint8_t Level(const Core& c) { return c.regs_.psw & psw::kELevel; }
 
+    // The word after the opcode. PC is even while a handler runs (the fetch cleared bit 0).
     static uint16_t FetchExt(Core& c) {
-        const uint16_t w = c.CodeWord(c.regs_.CodeAddress());
+        const uint16_t w =
+            LittleWord(c.code_.data() + ((static_cast<uint32_t>(c.regs_.csr & 0xF) << 16) | c.regs_.pc));
         c.regs_.pc = static_cast<uint16_t>(c.regs_.pc + 2);
         return w;
     }
@@ -82,9 +109,13 @@ struct Core::Exec {
 
     template <typename T>
     [[gnu::always_inline]] static void SetZs(Core& c, T v) {
-        const unsigned z = v == 0;
-        const unsigned s = (v >> (kBits<T> - 1)) & 1;
-        c.regs_.psw = static_cast<uint8_t>((c.regs_.psw & ~(psw::kZ | psw::kS)) | (z << 6) | (s << 5));
+        uint32_t f;
+        if constexpr (kBits<T> == 8) {
+            f = kCzs[v];  // below 0x100: no C
+        } else {
+            f = (static_cast<uint32_t>(v == 0) << 6) | (static_cast<uint32_t>(v >> (kBits<T> - 1)) << 5);
+        }
+        c.regs_.psw = static_cast<uint8_t>((c.regs_.psw & ~(psw::kZ | psw::kS)) | f);
     }
     // All arithmetic flags of a + b + carry or a - b - borrow, from `wide`, the result computed
     // in 32 bits: bit k of a ^ b ^ wide is the carry (borrow) into bit k, so C is the carry out
@@ -93,17 +124,18 @@ struct Core::Exec {
     // and this result is zero (ADDC/SUBC/CMPC).
     template <typename T, bool AccumulateZ>
     [[gnu::always_inline]] static void SetArithFlags(Core& c, uint32_t a, uint32_t b, uint32_t wide) {
-        constexpr unsigned kTop = kBits<T> - 1;
-        constexpr unsigned kHalf = kBits<T> == 8 ? 4 : 12;
+        static_assert(kBits<T> == 8 || kBits<T> == 16);
+        constexpr unsigned kHalf = kBits<T> - 4;
         const uint32_t carries = a ^ b ^ wide;
-        // Each flag goes from its source bit straight to its PSW bit.
-        uint32_t f = (carries >> (kBits<T> - 7)) & psw::kC;
-        f |= (wide >> (kTop - 5)) & psw::kS;
-        f |= ((carries ^ (carries >> 1)) >> (kTop - 4)) & psw::kOv;
-        f |= (carries >> (kHalf - 2)) & psw::kHc;
-        uint32_t z = static_cast<T>(wide) == 0;
-        if constexpr (AccumulateZ) z &= (c.regs_.psw >> 6) & 1;
-        c.regs_.psw = static_cast<uint8_t>((c.regs_.psw & (psw::kMie | psw::kELevel)) | f | (z << 6));
+        uint32_t f = kOvHc[(carries >> kHalf) & 0x1F];
+        if constexpr (kBits<T> == 8) {
+            f |= kCzs[wide & 0x1FF];
+        } else {
+            f |= (kCzs[(wide >> 8) & 0x1FF] & (psw::kC | psw::kS)) |
+                 (static_cast<uint32_t>(static_cast<T>(wide) == 0) << 6);
+        }
+        if constexpr (AccumulateZ) f &= c.regs_.psw | static_cast<uint8_t>(~psw::kZ);
+        c.regs_.psw = static_cast<uint8_t>((c.regs_.psw & (psw::kMie | psw::kELevel)) | f);
     }
     template <typename T, bool AccumulateZ = false>
     [[gnu::always_inline]] static T Add(Core& c, T a, T b, unsigned ci = 0) {
