@@ -1040,6 +1040,8 @@ CommandRecall:
         MOV     R0, #1
         ST      R0, InputLen
         ST      R0, InputCursor
+        MOV     ER0, #0                 ; the old line's scrolling is no longer of use
+        ST      ER0, InputScroll
         B       EvaluateInput
 
 ; M+ and M-: adds the value (ValueForMemory) to M or subtracts it; an overflow leaves M as it

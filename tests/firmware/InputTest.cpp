@@ -348,6 +348,14 @@ TEST_F(Keys, LongLineScrollsToKeepTheCursorInView) {
     EXPECT_TRUE(host.Indicator(19)) << "more on the right";
 }
 
+TEST_F(Keys, RecallAfterALongLineShowsTheVariableFromTheStart) {
+    std::string keys;
+    for (int i = 0; i < 40; ++i) keys += " K" + std::to_string(i % 10);
+    ASSERT_TRUE(host.Press(keys + " RCL NEG"));
+    EXPECT_EQ(host.Text(0), "A") << host.Screen();
+    EXPECT_FALSE(host.Indicator(16));
+}
+
 // UP and DOWN walk through the input lines of earlier calculations, newest first.
 struct HistoryCase {
     const char* keys;
