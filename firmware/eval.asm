@@ -991,7 +991,7 @@ InputHasFraction:
         RT
 
 ; C = 0 when Ans has a fraction form (FracFromBcd, mixed); with ER0 != 0 its text is written
-; there (FracFormat). C = 1 when it has none.
+; there (FracFormat). C = 1 when it has none (or its text cannot be written).
 AnsAsFraction:
         MOV     ER0, #0
 AnsAsFractionText:
@@ -1012,6 +1012,7 @@ AnsAsFractionText:
         MOV     ER2, SP
         MOV     R4, #FracMixed
         BL      FracFormat
+        BAL     .done                   ; C as FracFormat left it
 .yes:
         RC
 .done:
