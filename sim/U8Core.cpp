@@ -71,7 +71,7 @@ void Core::SetInterruptSources(std::vector<InterruptSource> sources) {
         s.vector &= kCodeSpaceSize - 2;
     }
     RebuildPages();
-    attn_ |= kAttnIrqPoll;
+    Raise(kAttnIrqPoll);
 }
 
 bool Core::WriteCode(uint32_t address, std::span<const uint8_t> bytes) {
@@ -166,7 +166,7 @@ void Core::WriteSlow(uint32_t a, uint8_t v) {
         return;
     }
     if (uint8_t* p = LocateWrite(a)) *p = v;
-    attn_ |= kAttnIrqPoll;
+    Raise(kAttnIrqPoll);
 }
 
 uint8_t Core::ReadData(uint32_t address) const { return ReadSlow(address & (kDataSpaceSize - 1)); }
@@ -178,7 +178,7 @@ void Core::WriteData(uint32_t address, uint8_t value) {
     } else if (uint8_t* p = LocateWrite(address)) {
         *p = value;
     }
-    attn_ |= kAttnIrqPoll;
+    Raise(kAttnIrqPoll);
 }
 
 void Core::WriteDataBit(uint32_t address, int bit, bool value) {
@@ -196,20 +196,21 @@ void Core::Reset() {
     standbyJustEntered_ = false;
     acceptor_ = 0;
     // BRK may reset right after a prefix: the prefixed instruction must still be counted.
-    attn_ =
-        kAttnIrqPoll | (attn_ & kAttnCount) | (stopAtEnabled_ ? kAttnStopAt : 0) | (trace_ ? kAttnTrace : 0);
+    attn_ = (attn_ & kAttnCount) | (stopAtEnabled_ ? kAttnStopAt : 0) | (trace_ ? kAttnTrace : 0);
+    Raise(kAttnIrqPoll);
 }
 
 void Core::SetTraceHook(TraceHook hook) {
     trace_ = std::move(hook);
-    attn_ = trace_ ? (attn_ | kAttnTrace) : (attn_ & ~kAttnTrace);
+    attn_ &= ~kAttnTrace;
+    if (trace_) Raise(kAttnTrace);
 }
 
 void Core::EnterStandby(Standby kind) {
     standby_ = kind;
     standbyJustEntered_ = true;
     acceptor_ = 0;
-    attn_ |= kAttnStandby;
+    Raise(kAttnStandby);
     if (kind == Standby::kStop) ++stopEntries_;
 }
 
@@ -246,7 +247,7 @@ void Core::PollInterrupts() {
         if (uint8_t* p = LocateWrite(s.requestRegister)) *p = request & ~(1u << s.requestBit);
         EnterException(level, s.vector);
         // A pending non-maskable request may still pre-empt a level-1 entry.
-        attn_ |= kAttnIrqPoll;
+        Raise(kAttnIrqPoll);
         return;
     }
 }
@@ -260,7 +261,7 @@ bool Core::Attend(RunResult& result) {
         }
         standby_ = Standby::kNone;
         attn_ &= ~(kAttnStandby | kAttnShadow);
-        attn_ |= kAttnIrqPoll;
+        Raise(kAttnIrqPoll);
     }
     if (attn_ & kAttnIrqPoll) {
         if (attn_ & kAttnShadow) {
@@ -286,36 +287,39 @@ bool Core::Attend(RunResult& result) {
 RunResult Core::Run(uint64_t maxInstructions) {
     const Handler* const handlers = Handlers().data();
     const uint8_t* const code = code_.data();  // code_ never changes size
-    attn_ |= kAttnIrqPoll;  // the host may have changed registers or memory since the last call
+    Raise(kAttnIrqPoll);  // the host may have changed registers or memory since the last call
     // The count stays in a register on the fast path; count_ is brought up to date before
     // Attend (the trace hook may read it) and on return.
     uint64_t count = count_;
     const uint64_t end = count + maxInstructions;
-    RunResult result = RunResult::kBudgetUsed;
-    for (;;) {
-        if (attn_) [[unlikely]] {
-            if (attn_ == kAttnStopAt) {
-                // RunUntil and Call with nothing else to attend to: only the stop address.
-                if (count >= end) break;
-                if (regs_.CodeAddress() == stopAt_) {
-                    result = RunResult::kReachedStopAddress;
-                    break;
-                }
-            } else {
-                count += prefixedCount_;  // instructions that prefix handlers executed
-                prefixedCount_ = 0;
-                attn_ &= ~kAttnCount;
-                count_ = count;
-                if (count >= end || Attend(result)) break;
-            }
-        } else if (count >= end) {
-            break;
-        }
+    const auto execute = [&] {
         const uint16_t pc = regs_.pc;
         const uint16_t op = LittleWord(code + ((static_cast<uint32_t>(regs_.csr & 0xF) << 16) | pc));
         regs_.pc = static_cast<uint16_t>(pc + 2);
         ++count;
         handlers[op](*this, op);
+    };
+    RunResult result = RunResult::kBudgetUsed;
+    for (;;) {
+        // The slow path: the budget is spent or something needs attention.
+        if (attn_ == kAttnStopAt) {
+            // RunUntil and Call with nothing else to attend to: only the stop address.
+            if (count >= end) break;
+            if (regs_.CodeAddress() == stopAt_) {
+                result = RunResult::kReachedStopAddress;
+                break;
+            }
+        } else {
+            count += prefixedCount_;  // instructions that prefix handlers executed
+            prefixedCount_ = 0;
+            attn_ &= ~kAttnCount;
+            count_ = count;
+            if (count >= end || (attn_ && Attend(result))) break;
+            fastUntil_ = attn_ ? 0 : end;
+        }
+        execute();
+        // The fast path.
+        while (count < fastUntil_) execute();
     }
     count_ = count;
     return result;
@@ -326,7 +330,7 @@ RunResult Core::RunUntil(uint32_t codeAddress, uint64_t maxInstructions) {
     const uint32_t wasAt = stopAt_;
     stopAtEnabled_ = true;
     stopAt_ = codeAddress & (kCodeSpaceSize - 2);
-    attn_ |= kAttnStopAt;
+    Raise(kAttnStopAt);
     const RunResult result = Run(maxInstructions);
     stopAtEnabled_ = wasEnabled;
     stopAt_ = wasAt;

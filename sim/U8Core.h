@@ -165,8 +165,14 @@ class Core {
     static constexpr uint32_t kAttnShadow = 2;   // take no interrupt before the next instruction
     static constexpr uint32_t kAttnStandby = 4;
     static constexpr uint32_t kAttnStopAt = 8;  // RunUntil/Call: a stop address to watch
-    static constexpr uint32_t kAttnTrace = 32;  // a trace hook to call
     static constexpr uint32_t kAttnCount = 16;  // prefixedCount_ is to be added to the count
+    static constexpr uint32_t kAttnTrace = 32;  // a trace hook to call
+    // Sets attention bits. The run loop's fast path only compares the count with fastUntil_, so
+    // every bit set must also send it to the slow path.
+    void Raise(uint32_t bits) {
+        attn_ |= bits;
+        fastUntil_ = 0;
+    }
 
     static const std::array<Handler, 65536>& Handlers();
 
@@ -203,6 +209,7 @@ class Core {
     bool large_ = true;
     uint32_t seg_ = 0;  // data segment base of the current instruction (set by a prefix)
     uint32_t attn_ = kAttnIrqPoll;
+    uint64_t fastUntil_ = 0;  // Run: the budget end while attn_ is 0, else 0
     Standby standby_ = Standby::kNone;
     bool standbyJustEntered_ = false;
     uint8_t acceptor_ = 0;  // STOP acceptor: 0 idle, 1 after 0x5n, 2 armed after 0xAn

@@ -50,7 +50,7 @@ struct Core::Exec {
         c.regs_.pc = static_cast<uint16_t>(c.regs_.pc + 2);
         return w;
     }
-    static void Shadow(Core& c) { c.attn_ |= kAttnIrqPoll | kAttnShadow; }
+    static void Shadow(Core& c) { c.Raise(kAttnIrqPoll | kAttnShadow); }
 
     // ---- data memory (24-bit addresses; word accesses ignore address bit 0)
     [[gnu::always_inline]] static uint8_t LoadByteAt(Core& c, uint32_t a) {
@@ -323,7 +323,7 @@ struct Core::Exec {
         }
         c.regs_.pc = static_cast<uint16_t>(c.regs_.pc + 2);
         ++c.prefixedCount_;
-        c.attn_ |= kAttnCount;
+        c.Raise(kAttnCount);
         c.seg_ = static_cast<uint32_t>(c.regs_.dsr) << 16;
         Handlers()[next](c, next);
         c.seg_ = 0;
@@ -637,7 +637,7 @@ struct Core::Exec {
         c.regs_.pc = (l ? c.regs_.elr[l] : c.regs_.lr) & 0xFFFE;
         if (c.large_) c.regs_.csr = (l ? c.regs_.ecsr[l] : c.regs_.lcsr) & 0xF;
         c.regs_.psw = l ? c.regs_.epsw[l] : 0;
-        c.attn_ |= kAttnIrqPoll;
+        c.Raise(kAttnIrqPoll);
     }
     static void Swi(Core& c, uint16_t op) { c.EnterException(1, 0x80 + 2 * (op & 0x3F)); }
     static void Brk(Core& c, uint16_t) {

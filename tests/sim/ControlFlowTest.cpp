@@ -164,5 +164,46 @@ TEST(ControlFlow, TraceHookSeesEveryInstruction) {
     EXPECT_EQ(core.InstructionCount() - before, 4u);  // the prefix and its instruction count apart
 }
 
+// A prefix and its instruction run as one step but count as two, also against the budget and
+// without a trace hook (the run loop keeps the count aside then).
+TEST(ControlFlow, BudgetCountsAPrefixAndItsInstructionApart) {
+    struct Case {
+        uint64_t budget;
+        uint64_t count;
+        uint16_t pc;
+    };
+    const Case cases[] = {
+        {1, 2, 0x1004},  // the budget ends inside the pair: the pair still completes
+        {2, 2, 0x1004}, {3, 4, 0x1008}, {5, 5, 0x100A}, {6, 6, 0x1000},
+    };
+    for (const Case& c : cases) {
+        Core core;
+        SetVectors(core, 0xE000, kCodeBase);
+        // imm8 prefix + L R0,[ER2], twice, then MOV R0,#0 and loop back.
+        LoadWords(core, kCodeBase, {0xE304, 0x9020, 0xE304, 0x9020, 0x0000, 0xCEFA});
+        EXPECT_EQ(core.Run(c.budget), RunResult::kBudgetUsed) << c.budget;
+        EXPECT_EQ(core.InstructionCount(), c.count) << c.budget;
+        EXPECT_EQ(core.Regs().pc, c.pc) << c.budget;
+    }
+    Core core;
+    SetVectors(core, 0xE000, kCodeBase);
+    LoadWords(core, kCodeBase, {0xE304, 0x9020, 0xE304, 0x9020, 0x0000, 0xCEFA});
+    // The stop address is checked before each instruction, never inside a pair.
+    EXPECT_EQ(core.RunUntil(kCodeBase + 6, 5), RunResult::kBudgetUsed);
+    EXPECT_EQ(core.InstructionCount(), 5u);
+    EXPECT_EQ(core.RunUntil(kCodeBase + 8, 10), RunResult::kReachedStopAddress);
+    EXPECT_EQ(core.InstructionCount(), 10u);  // 5 before, then BAL and two pairs
+}
+
+TEST(ControlFlow, ResetByAPrefixedBreakKeepsTheCount) {
+    Core core;
+    SetVectors(core, 0xE000, kCodeBase);
+    LoadWords(core, kCodeBase, {0xE304, 0xFFFF});  // imm8 prefix + BRK
+    ApplyState(core, "PSW=02");
+    EXPECT_EQ(core.Run(1), RunResult::kBudgetUsed);
+    EXPECT_EQ(core.InstructionCount(), 2u);
+    EXPECT_EQ(CheckState(core, "PC=1000 PSW=00"), "");
+}
+
 }  // namespace
 }  // namespace u8sim::test
