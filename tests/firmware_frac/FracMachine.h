@@ -1,7 +1,7 @@
-// A simulator core loaded with a small program that includes the firmware's frac.asm and
-// bcd.asm (in the order the firmware has them), and calls the fraction routines one at a time
-// the way firmware code does. Every call checks the calling convention (R8-R15 and SP come
-// back unchanged) and that nothing is written where it must not be.
+// The routine harness with a program that includes the firmware's frac.asm and bcd.asm (in the
+// order the firmware has them), and calls the fraction routines with the records and texts of
+// their tests. Besides the calling convention it checks that nothing is written where it must
+// not be.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "DecimalReference.h"
-#include "U8Core.h"
+#include "RoutineMachine.h"
 
 // A fraction as the record of frac.asm holds it: +-(a + b/c).
 struct Frac {
@@ -18,7 +18,7 @@ struct Frac {
     friend bool operator==(const Frac&, const Frac&) = default;
 };
 
-class FracMachine {
+class FracMachine : public RoutineMachine {
   public:
     static constexpr uint8_t kMixed = 0, kImproper = 1;
 
@@ -42,12 +42,4 @@ class FracMachine {
     u8sim::Registers Run(const std::string& routine, uint16_t er0, uint16_t er2, uint8_t r4,
                          std::optional<uint16_t> stackWord = {});
     void WriteFrac(uint16_t address, const Frac& f);
-    void WriteRecord(uint16_t address, const bcdref::Record& r);
-    bcdref::Record ReadRecord(uint16_t address) const;
-    void Fill(uint16_t address, int n, uint8_t v);
-    bool Unchanged(uint16_t address, int n, uint8_t v) const;
-    bool Carry() const { return (core_.Regs().psw & u8sim::psw::kC) != 0; }
-
-    u8sim::Core core_;
-    uint32_t returnAddress_ = 0;
 };

@@ -1,20 +1,17 @@
-// A simulator core loaded with a small program that includes the firmware's bcd.asm and
-// func.asm, and calls the function routines one at a time the way firmware code does:
-// arguments in registers and on the stack, a return address at a sentinel loop. Every call
-// checks the calling convention (R8-R15 and SP come back unchanged) and counts instructions.
-// The program's FuncCheckBreak answers "stop" on its n-th call when the test asks for that.
+// The routine harness with a program that includes the firmware's bcd.asm and func.asm, and
+// calls the function routines with their arguments in the test's fixed records. The program's
+// FuncCheckBreak answers "stop" on its n-th call when the test asks for that.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DecimalReference.h"
-#include "U8Core.h"
+#include "RoutineMachine.h"
 
-class FuncMachine {
+class FuncMachine : public RoutineMachine {
   public:
     static constexpr uint16_t kX = 0xE000;
     static constexpr uint16_t kY = 0xE010;
@@ -39,23 +36,4 @@ class FuncMachine {
     void BreakAfter(uint16_t n);
     uint16_t BreakChecks() const;  // calls of FuncCheckBreak so far
     uint16_t RandSeed() const;
-    // A record of the program's RAM, and a symbol's value (for messages).
-    bcdref::Record Peek(uint16_t address) const { return ReadRecord(address); }
-    uint32_t Symbol(const std::string& name) const { return Address(name); }
-
-    struct Stats {
-        uint64_t calls = 0, total = 0, max = 0;
-    };
-    static std::map<std::string, Stats>& AllStats();
-
-  private:
-    uint32_t Address(const std::string& name) const;
-    void WriteRecord(uint16_t address, const bcdref::Record& r);
-    bcdref::Record ReadRecord(uint16_t address) const;
-
-    u8sim::Core core_;
-    uint32_t returnAddress_ = 0;
 };
-
-// Decodes a record and fails the test when it breaks the number format.
-bcdref::Num Valid(const bcdref::Record& r);
