@@ -189,6 +189,7 @@ void Core::WriteDataBit(uint32_t address, int bit, bool value) {
 
 void Core::Reset() {
     regs_ = Registers{};
+    SetCsr(0);
     regs_.sp = CodeWord(0) & 0xFFFE;
     regs_.pc = CodeWord(2) & 0xFFFE;
     seg_ = 0;
@@ -227,7 +228,7 @@ void Core::EnterException(int level, uint32_t vectorAddress) {
     if (large_) regs_.ecsr[level] = regs_.csr & 0xF;
     regs_.epsw[level] = regs_.psw;
     regs_.psw = static_cast<uint8_t>((regs_.psw & ~(psw::kMie | psw::kELevel)) | level);
-    regs_.csr = 0;
+    SetCsr(0);
     regs_.pc = CodeWord(vectorAddress & 0xFFFF) & 0xFFFE;
 }
 
@@ -286,7 +287,7 @@ bool Core::Attend(RunResult& result) {
 
 RunResult Core::Run(uint64_t maxInstructions) {
     const Handler* const handlers = Handlers().data();
-    const uint8_t* const code = code_.data();  // code_ never changes size
+    SetCsr(regs_.csr);    // the host may have changed CSR
     Raise(kAttnIrqPoll);  // the host may have changed registers or memory since the last call
     // The count stays in a register on the fast path; count_ is brought up to date before
     // Attend (the trace hook may read it) and on return.
@@ -294,7 +295,7 @@ RunResult Core::Run(uint64_t maxInstructions) {
     const uint64_t end = count + maxInstructions;
     const auto execute = [&] {
         const uint16_t pc = regs_.pc;
-        const uint16_t op = LittleWord(code + ((static_cast<uint32_t>(regs_.csr & 0xF) << 16) | pc));
+        const uint16_t op = LittleWord(codeSeg_ + pc);
         regs_.pc = static_cast<uint16_t>(pc + 2);
         ++count;
         handlers[op](*this, op);

@@ -187,6 +187,11 @@ class Core {
     void EnterException(int level, uint32_t vectorAddress);
     void EnterStandby(Standby kind);
     uint16_t CodeWord(uint32_t address) const { return LittleWord(&code_[address & (kCodeSpaceSize - 2)]); }
+    // Every CSR change inside a run goes through here, so that the fetch can use codeSeg_.
+    void SetCsr(uint8_t csr) {
+        regs_.csr = csr;
+        codeSeg_ = code_.data() + (static_cast<uint32_t>(csr & 0xF) << 16);
+    }
     static uint16_t LittleWord(const uint8_t* p) {
         if constexpr (std::endian::native == std::endian::little) {
             uint16_t w;
@@ -214,8 +219,9 @@ class Core {
     bool standbyJustEntered_ = false;
     uint8_t acceptor_ = 0;  // STOP acceptor: 0 idle, 1 after 0x5n, 2 armed after 0xAn
 
-    std::vector<uint8_t> code_;      // the whole 1 MiB code space
-    std::vector<bool> codeWritten_;  // bytes that a write covered (the rest hold the default code)
+    std::vector<uint8_t> code_;         // the whole 1 MiB code space
+    const uint8_t* codeSeg_ = nullptr;  // code_ at the segment CSR selects (Run sets it on entry)
+    std::vector<bool> codeWritten_;     // bytes that a write covered (the rest hold the default code)
     uint32_t codeFirst_ = 0, codeLast_ = 0x3FFFF;
     uint8_t defaultCode_ = 0;
     std::vector<uint8_t> data_;

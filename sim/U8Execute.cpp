@@ -45,8 +45,7 @@ struct Core::Exec {
 
     // The word after the opcode. PC is even while a handler runs (the fetch cleared bit 0).
     static uint16_t FetchExt(Core& c) {
-        const uint16_t w =
-            LittleWord(c.code_.data() + ((static_cast<uint32_t>(c.regs_.csr & 0xF) << 16) | c.regs_.pc));
+        const uint16_t w = LittleWord(c.codeSeg_ + c.regs_.pc);
         c.regs_.pc = static_cast<uint16_t>(c.regs_.pc + 2);
         return w;
     }
@@ -562,7 +561,7 @@ struct Core::Exec {
         }
         if (list & 2) {
             c.regs_.pc = Pop16(c) & 0xFFFE;
-            if (c.large_) c.regs_.csr = Pop8(c) & 0xF;
+            if (c.large_) c.SetCsr(Pop8(c) & 0xF);
         }
     }
 
@@ -612,14 +611,14 @@ struct Core::Exec {
     }
     static void BCadr(Core& c, uint16_t op) {
         const uint16_t target = FetchExt(c);
-        if (c.large_) c.regs_.csr = static_cast<uint8_t>(N(op));
+        if (c.large_) c.SetCsr(static_cast<uint8_t>(N(op)));
         c.regs_.pc = target & 0xFFFE;
     }
     static void BlCadr(Core& c, uint16_t op) {
         const uint16_t target = FetchExt(c);
         c.regs_.lr = c.regs_.pc;
         c.regs_.lcsr = c.regs_.csr & 0xF;
-        if (c.large_) c.regs_.csr = static_cast<uint8_t>(N(op));
+        if (c.large_) c.SetCsr(static_cast<uint8_t>(N(op)));
         c.regs_.pc = target & 0xFFFE;
     }
     static void BEr(Core& c, uint16_t op) { c.regs_.pc = c.regs_.Er(M(op)) & 0xFFFE; }
@@ -630,12 +629,12 @@ struct Core::Exec {
     }
     static void Rt(Core& c, uint16_t) {
         c.regs_.pc = c.regs_.lr & 0xFFFE;
-        if (c.large_) c.regs_.csr = c.regs_.lcsr & 0xF;
+        if (c.large_) c.SetCsr(c.regs_.lcsr & 0xF);
     }
     static void Rti(Core& c, uint16_t) {
         const uint8_t l = Level(c);
         c.regs_.pc = (l ? c.regs_.elr[l] : c.regs_.lr) & 0xFFFE;
-        if (c.large_) c.regs_.csr = (l ? c.regs_.ecsr[l] : c.regs_.lcsr) & 0xF;
+        if (c.large_) c.SetCsr((l ? c.regs_.ecsr[l] : c.regs_.lcsr) & 0xF);
         c.regs_.psw = l ? c.regs_.epsw[l] : 0;
         c.Raise(kAttnIrqPoll);
     }
@@ -663,9 +662,9 @@ struct Core::Exec {
         return PickFrom<Step>(field, make, std::make_integer_sequence<unsigned, 16 / Step>{});
     }
     template <unsigned Step, typename Make, unsigned... I>
-    static Handler PickFrom(unsigned field, Make make, std::integer_sequence<unsigned, I...>) {
-        const Handler table[] = {make(std::integral_constant<unsigned, I * Step>{})...};
-        return table[field / Step];
+    static Handler PickFrom(unsigned field, Make, std::integer_sequence<unsigned, I...>) {
+        static constexpr Handler kTable[] = {Make{}(std::integral_constant<unsigned, I * Step>{})...};
+        return kTable[field / Step];
     }
 
     static Handler For(uint16_t op);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "U8Core.h"
@@ -78,16 +80,21 @@ BENCHMARK(BM_InstructionMix)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // --budget=N changes the headline run's length, e.g. for a run under callgrind, where the
+    // host instructions per simulated instruction are the difference of two budgets' counts.
+    uint64_t budget = 300'000'000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--budget=", 9) == 0) budget = std::strtoull(argv[i] + 9, nullptr, 10);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     // The headline figure, measured on the same mix over a fixed budget.
     u8sim::Core core;
     LoadBenchProgram(core);
-    constexpr uint64_t kBudget = 300'000'000;
     const auto start = std::chrono::steady_clock::now();
-    core.Run(kBudget);
+    core.Run(budget);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    std::printf("simulated instructions per second: %.0f\n", static_cast<double>(kBudget) / seconds.count());
+    std::printf("simulated instructions per second: %.0f\n", static_cast<double>(budget) / seconds.count());
     return 0;
 }
