@@ -668,20 +668,20 @@ BcdMul:
     pop     xr8
     pop     pc
 
-; BcdMulAddA: adds the 8-byte A (the multiplicand) at BcdWA into BcdWN at byte R12 (0..7) and carries
-; upwards. Clobbers R0-R7.
-BcdMulAddA:
+; The body of BcdMulAddA and BcdMulAddA10: adds the 8 bytes at src into BcdWN at byte R12
+; (0..7) and carries upwards. Unrolled, since each byte's address is a displacement.
+    macro BcdMulAddFrom src
     mov     r6, r12
     mov     r7, #0
     rc
-    BcdAddcAt BcdWN+0[er6], BcdWA+0
-    BcdAddcAt BcdWN+1[er6], BcdWA+1
-    BcdAddcAt BcdWN+2[er6], BcdWA+2
-    BcdAddcAt BcdWN+3[er6], BcdWA+3
-    BcdAddcAt BcdWN+4[er6], BcdWA+4
-    BcdAddcAt BcdWN+5[er6], BcdWA+5
-    BcdAddcAt BcdWN+6[er6], BcdWA+6
-    BcdAddcAt BcdWN+7[er6], BcdWA+7
+    BcdAddcAt BcdWN+0[er6], \src+0
+    BcdAddcAt BcdWN+1[er6], \src+1
+    BcdAddcAt BcdWN+2[er6], \src+2
+    BcdAddcAt BcdWN+3[er6], \src+3
+    BcdAddcAt BcdWN+4[er6], \src+4
+    BcdAddcAt BcdWN+5[er6], \src+5
+    BcdAddcAt BcdWN+6[er6], \src+6
+    BcdAddcAt BcdWN+7[er6], \src+7
     bge     .done
     mov     r0, #lo(BcdWN+8)
     mov     r1, #hi(BcdWN+8)
@@ -692,31 +692,17 @@ BcdMulAddA:
     b       BcdBufAddByte
 .done:
     rt
+    endm
+
+; BcdMulAddA: adds the 8-byte A (the multiplicand) at BcdWA into BcdWN at byte R12 (0..7) and carries
+; upwards. Clobbers R0-R7.
+BcdMulAddA:
+    BcdMulAddFrom BcdWA
 
 ; BcdMulAddA10: adds the 8-byte A/10 at BcdWB into BcdWN at byte R12 (0..7) and carries
 ; upwards. Clobbers R0-R7.
 BcdMulAddA10:
-    mov     r6, r12
-    mov     r7, #0
-    rc
-    BcdAddcAt BcdWN+0[er6], BcdWB+0
-    BcdAddcAt BcdWN+1[er6], BcdWB+1
-    BcdAddcAt BcdWN+2[er6], BcdWB+2
-    BcdAddcAt BcdWN+3[er6], BcdWB+3
-    BcdAddcAt BcdWN+4[er6], BcdWB+4
-    BcdAddcAt BcdWN+5[er6], BcdWB+5
-    BcdAddcAt BcdWN+6[er6], BcdWB+6
-    BcdAddcAt BcdWN+7[er6], BcdWB+7
-    bge     .done
-    mov     r0, #lo(BcdWN+8)
-    mov     r1, #hi(BcdWN+8)
-    add     er0, er6
-    mov     r4, #8
-    sub     r4, r12
-    mov     r5, #1
-    b       BcdBufAddByte
-.done:
-    rt
+    BcdMulAddFrom BcdWB
 
 ; ---------------------------------------------------------------------------------------------
 ; Division: dst = a / b by restoring long division, 17 quotient digits (the first may be 0),
