@@ -53,6 +53,12 @@ constexpr int kQr = 153;
 namespace apptext {
 constexpr const char* kEmulator = "Emulator";     // string 103, second half of the window title
 constexpr const char* kManualSuffix = "&Manual";  // string 120
+// The model's online manual page (string 121) and the maker's education site (string 104).
+constexpr const char* kManualAddress = "https://edu.vorne.example/manual/calc/";
+constexpr const char* kSiteAddress = "https://edu.vorne.example/";
+constexpr const char* kAbout = "About";      // string 102
+constexpr const char* kVersion = "Version";  // string 106
+constexpr const char* kVisitSite = "Visit our Education website at:";
 constexpr const char* kErrorCaption = "ERROR";
 constexpr const char* kProfileKey = "VORNE/ZORAQ/TAVROLIN";
 constexpr const char* kGlobalInstanceName = "Global\\VORNE kv-QD Emulator Gb";

@@ -264,14 +264,14 @@ void CTavrolinEmulatorDlg::BuildMenus() {
     AddCommand(tools, QStringLiteral("&KeyLog"), cmd::kMenuKeyLog, false)->setCheckable(true);
 
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
-    AddCommand(help, QStringLiteral("&Manual"), cmd::kManual, false);
-    AddCommand(help, QStringLiteral("&Emulator Manual"), cmd::kEmulatorManual, false);
+    AddCommand(help, QStringLiteral("&Manual"), cmd::kManual, true);
+    AddCommand(help, QStringLiteral("&Emulator Manual"), cmd::kEmulatorManual, true);
     help->addSeparator();
     AddCommand(help, QStringLiteral("Auto Notification of &Update"), cmd::kAutoUpdateNotify, false)
         ->setCheckable(true);
     help->addSeparator();
-    AddCommand(help, QStringLiteral("&License"), cmd::kLicense, false);
-    AddCommand(help, QStringLiteral("&About"), cmd::kAppAbout, false);
+    AddCommand(help, QStringLiteral("&License"), cmd::kLicense, true);
+    AddCommand(help, QStringLiteral("&About"), cmd::kAppAbout, true);
 
     for (QMenu* m : {window, tools, capture, help}) {
         connect(m, &QMenu::aboutToShow, this, [this, m] { UpdateMenu(m); });
@@ -340,6 +340,18 @@ void CTavrolinEmulatorDlg::OnCommand(int id) {
         case cmd::kZoom2:
         case cmd::kZoom3:
             settings->SetInt(id - cmd::kZoom1 + 1, EmulatorSettings::kCaptZoom);
+            break;
+        case cmd::kManual:
+            OnManual();
+            break;
+        case cmd::kEmulatorManual:
+            OnEmulatorManual();
+            break;
+        case cmd::kLicense:
+            OnLicense();
+            break;
+        case cmd::kAppAbout:
+            OnAppAbout();
             break;
         default:  // the commands of features not in this program yet
             break;

@@ -57,6 +57,11 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     // Brings the window to the front, once it carries its title (a second copy asks for it).
     void RaiseFromOtherInstance();
     void SetModalDialog(QWidget* dialog, bool active);
+    // Help menu: the online manual, the user's guide, the licence and the About box.
+    void OnManual();
+    void OnEmulatorManual();
+    void OnLicense();
+    void OnAppAbout();
 
     // For tests and the tool windows.
     U8Control& Core() { return core; }
@@ -66,6 +71,7 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     Tavrolin_ToolBar* ToolBar() const { return toolbar; }
     QAction* MenuAction(int id) const;
     bool IsSizing() const { return sizing; }
+    QWidget* ModalDialog() const { return modalDialog; }
     // Whether the start found a saved calculator RAM and put it back.
     bool RamRestored() const { return ramRestored; }
     bool QrEnabled() const { return qrEnabled != 0; }

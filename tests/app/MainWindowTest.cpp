@@ -138,11 +138,11 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
         {cmd::kZoom1, true},
         {cmd::kZoom3, true},
         {cmd::kMenuKeyLog, false},
-        {cmd::kManual, false},
-        {cmd::kEmulatorManual, false},
+        {cmd::kManual, true},
+        {cmd::kEmulatorManual, true},
         {cmd::kAutoUpdateNotify, false},
-        {cmd::kLicense, false},
-        {cmd::kAppAbout, false},
+        {cmd::kLicense, true},
+        {cmd::kAppAbout, true},
     };
     for (const auto& i : items) {
         QAction* a = dlg->MenuAction(i.id);

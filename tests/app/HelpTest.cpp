@@ -1,0 +1,361 @@
+// The Help menu as a user meets it: the documents found through the installation record and
+// handed to the desktop (a URL handler of the test stands in for the viewer and the browser), the
+// online manual, the About box with the firmware identification it stores, and the documents the
+// build makes (the user's guide as a PDF that names every menu item, the licence as RTF).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "AppIds.h"
+#include "CAboutDlg.h"
+#include "CTavrolinEmulatorDlg.h"
+#include "CUrlLinkedStaticText.h"
+#include "EmulatorSettings.h"
+#include "HelpDocuments.h"
+#include "InstallInfo.h"
+#include "ModelName.h"
+#include "Profile.h"
+#include "TempProfile.h"
+
+namespace {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+  public:
+    UrlRecorder() {
+        for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+  public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+
+  private:
+    static constexpr const char* kSchemes[] = {"file", "http", "https"};
+};
+
+// A record of the test's own, in a scratch folder, read instead of the program's.
+class TestRecord {
+  public:
+    TestRecord() { InstallInfo::SetRecordPathForTest(Path()); }
+    ~TestRecord() { InstallInfo::SetRecordPathForTest(QString()); }
+    TestRecord(const TestRecord&) = delete;
+    TestRecord& operator=(const TestRecord&) = delete;
+
+    QString Path() const { return dir.filePath(QStringLiteral("TavrolinEmulator1.ini")); }
+    QString Folder() const { return dir.path(); }
+    // Writes the record with the given values (a null text leaves the value out).
+    void Write(const QString& help, const QString& version = QStringLiteral("1")) const {
+        QFile::remove(Path());
+        QSettings record(Path(), QSettings::IniFormat);
+        record.beginGroup(InstallInfo::RecordGroup());
+        if (!version.isNull()) record.setValue(QStringLiteral("VERSION"), version);
+        record.setValue(QStringLiteral("Dir"), QStringLiteral("/opt/tavrolin/bin"));
+        if (!help.isNull()) record.setValue(QStringLiteral("HELP"), help);
+        record.setValue(QStringLiteral("MANUAL"), QStringLiteral("EmulatorUsersGuide.pdf"));
+        record.endGroup();
+        record.sync();
+    }
+    // Puts both documents into folder.
+    static void MakeDocuments(const QString& folder) {
+        QDir().mkpath(folder);
+        for (const char* name : {helpdoc::kUsersGuideFile, helpdoc::kLicenseFile}) {
+            QFile f(folder + '/' + QLatin1String(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("document");
+        }
+    }
+
+  private:
+    QTemporaryDir dir;
+};
+
+QString WithoutMnemonic(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+// ------------------------------------------------------------------ the installation record
+
+TEST(InstallRecord, ValuesAreReadUnderTheModelsVersionGroup) {
+    TestRecord record;
+    struct Case {
+        const char* version;
+        uint32_t expected;
+    } cases[] = {{"1", 1}, {"4294967295", 0xFFFFFFFFu}, {"4294967296", 0}, {"not a number", 0}};
+    for (const Case& c : cases) {
+        record.Write(QStringLiteral("/usr/share/doc/tavrolin-emulator"), QString::fromLatin1(c.version));
+        const InstallInfo info;
+        EXPECT_TRUE(info.found);
+        EXPECT_EQ(info.version, c.expected) << c.version;
+        EXPECT_EQ(info.helpDir, QStringLiteral("/usr/share/doc/tavrolin-emulator")) << "other values still read";
+        EXPECT_EQ(info.dir, QStringLiteral("/opt/tavrolin/bin"));
+        EXPECT_EQ(info.manual, QStringLiteral("EmulatorUsersGuide.pdf"));
+    }
+}
+
+TEST(InstallRecord, MissingRecordAndMissingHelpValue) {
+    TestRecord record;  // not written yet
+    {
+        const InstallInfo info;
+        EXPECT_FALSE(info.found);
+        QString out = QStringLiteral("unchanged");
+        EXPECT_FALSE(info.GetHelpDir(out));
+        EXPECT_EQ(out, QStringLiteral("unchanged"));
+    }
+    record.Write(QString());
+    const InstallInfo info;
+    EXPECT_TRUE(info.found) << "the record is there, only its HELP value is not";
+    EXPECT_TRUE(info.helpDir.isEmpty());
+}
+
+TEST(InstallRecord, TheBuildTreesRecordNamesTheBuiltDocuments) {
+    const InstallInfo info;  // the program's own record: this test runs from the build tree's bin
+    ASSERT_TRUE(info.found) << qPrintable(InstallInfo::RecordPath());
+    QString help;
+    ASSERT_TRUE(info.GetHelpDir(help));
+    for (const char* name : {helpdoc::kUsersGuideFile, helpdoc::kLicenseFile})
+        EXPECT_TRUE(QFileInfo(JoinHelpPath(help, QLatin1String(name))).isFile()) << name;
+}
+
+TEST(ProductInfo, VersionText) { EXPECT_EQ(ProductInfo().GetVersion(), QStringLiteral("01.00.0000.0000")); }
+
+// ------------------------------------------------------------------ the Help menu's commands
+
+class HelpMenuTest : public ::testing::Test {
+  protected:
+    TempProfile tempProfile;
+    QTemporaryDir ramDir;
+    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
+    UrlRecorder recorder;
+
+    void SetUp() override {
+        dlg = std::make_unique<CTavrolinEmulatorDlg>((ramDir.path() + "/calculator.tmp").toStdString());
+        dlg->Init();
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    }
+    void TearDown() override {
+        dlg->close();
+        dlg.reset();
+    }
+    // Chooses a menu item as the user does: the menu opens (its texts and checks are set), then
+    // the item is triggered.
+    void Choose(int id) {
+        QAction* a = dlg->MenuAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        for (QMenu* m : dlg->findChildren<QMenu*>())
+            if (m->actions().contains(a)) emit m->aboutToShow();
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    }
+    // Runs check inside the modal run of the About box, then closes the box with its OK button.
+    void InAboutBox(const std::function<void(CAboutDlg*)>& check) {
+        bool ran = false;
+        auto* poll = new QTimer(dlg.get());
+        QObject::connect(poll, &QTimer::timeout, dlg.get(), [&, poll] {
+            auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            ran = true;
+            check(box);
+            QTest::mouseClick(box->OkButton(), Qt::LeftButton);
+        });
+        poll->start(10);
+        Choose(cmd::kAppAbout);
+        EXPECT_TRUE(ran) << "the About box was not shown";
+    }
+};
+
+TEST_F(HelpMenuTest, DocumentsOpenFromTheRecordsHelpFolderOncePerCommand) {
+    TestRecord record;
+    const QString docs = record.Folder() + QStringLiteral("/docs");
+    TestRecord::MakeDocuments(docs);
+    struct Case {
+        QString help;
+        int command;
+        const char* file;
+    } cases[] = {
+        {docs, cmd::kEmulatorManual, helpdoc::kUsersGuideFile},
+        {docs + '/', cmd::kEmulatorManual, helpdoc::kUsersGuideFile},
+        {docs, cmd::kLicense, helpdoc::kLicenseFile},
+        {docs + '/', cmd::kLicense, helpdoc::kLicenseFile},
+    };
+    for (const Case& c : cases) {
+        record.Write(c.help);
+        recorder.opened.clear();
+        Choose(c.command);
+        ASSERT_EQ(recorder.opened.size(), 1) << qPrintable(c.help) << " " << c.file;
+        EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(docs + '/' + QLatin1String(c.file)))
+            << "one '/' between folder and file, whatever the record's folder ends with";
+    }
+}
+
+TEST_F(HelpMenuTest, NoRecordNoHelpFolderOrNoDocumentOpensNothing) {
+    TestRecord record;
+    const QString docs = record.Folder() + QStringLiteral("/docs");
+    for (int command : {cmd::kEmulatorManual, cmd::kLicense}) {
+        recorder.opened.clear();
+        QFile::remove(record.Path());
+        Choose(command);
+        EXPECT_TRUE(recorder.opened.isEmpty()) << "no record";
+        record.Write(QString());
+        Choose(command);
+        EXPECT_TRUE(recorder.opened.isEmpty()) << "no HELP value";
+        record.Write(docs);  // the folder named, the documents not there
+        Choose(command);
+        EXPECT_TRUE(recorder.opened.isEmpty()) << "no document";
+    }
+    QString path = QStringLiteral("left over");
+    EXPECT_EQ(OpenHelpDocument(path, QLatin1String(helpdoc::kUsersGuideFile)), 0);
+    EXPECT_EQ(path, JoinHelpPath(docs, QLatin1String(helpdoc::kUsersGuideFile)));
+    QFile::remove(record.Path());
+    EXPECT_EQ(OpenHelpDocument(path, QLatin1String(helpdoc::kUsersGuideFile)), 0);
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_FALSE(OpenManual(3));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w != dlg.get() && w->isWindow() && qobject_cast<QDialog*>(w))
+            << "nothing is shown";
+}
+
+TEST_F(HelpMenuTest, TheModelsManualItemOpensTheOnlineManual) {
+    Choose(cmd::kManual);
+    EXPECT_EQ(dlg->MenuAction(cmd::kManual)->text(), AppModelName() + QStringLiteral(" &Manual"));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl(QLatin1String(apptext::kManualAddress)));
+    EXPECT_TRUE(recorder.opened[0].path().endsWith(QStringLiteral("/manual/calc/")));
+}
+
+// The identification at 0x3FFEE of the built firmware image: 6 characters, 2 characters and the
+// two check bytes at 0x3FFF6 as four hexadecimal digits, the byte at 0x3FFF6 first.
+QString IdentificationInImage() {
+    QFile image(QStringLiteral(U8_FIRMWARE_BIN));
+    if (!image.open(QIODevice::ReadOnly)) return QStringLiteral("no image");
+    const QByteArray bytes = image.readAll();
+    if (bytes.size() < 0x3FFF8) return QStringLiteral("short image");
+    auto text = [&](int at, int n) {
+        QByteArray part = bytes.mid(at, n);
+        const qsizetype zero = part.indexOf('\0');
+        return QString::fromLatin1(zero < 0 ? part : part.left(zero));
+    };
+    return text(0x3FFEE, 6) + ' ' + text(0x3FFF4, 2) + ' ' +
+           QStringLiteral("%1%2")
+               .arg(static_cast<uint8_t>(bytes[0x3FFF6]), 2, 16, QLatin1Char('0'))
+               .arg(static_cast<uint8_t>(bytes[0x3FFF7]), 2, 16, QLatin1Char('0'));
+}
+
+TEST_F(HelpMenuTest, AboutBoxTextsAndModalRegistration) {
+    InAboutBox([&](CAboutDlg* box) {
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("About ") + AppModelName() + QStringLiteral(" Emulator"));
+        EXPECT_EQ(box->windowTitle(), MakeAboutCaption());
+        EXPECT_EQ(box->VersionLine()->text(), QStringLiteral("Version 01.00.0000.0000 "));
+        EXPECT_EQ(box->SiteText()->text(), QStringLiteral("Visit our Education website at:"));
+        EXPECT_TRUE(box->SiteText()->alignment() & Qt::AlignRight);
+        EXPECT_EQ(box->Link()->Text(), QLatin1String(apptext::kSiteAddress));
+        EXPECT_EQ(box->Link()->Url(), QLatin1String(apptext::kSiteAddress));
+        ASSERT_NE(box->Icon()->pixmap().isNull(), true);
+        EXPECT_EQ(box->OkButton()->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(box->OkButton()->isDefault());
+        EXPECT_EQ(dlg->ModalDialog(), box) << "registered while it runs";
+    });
+    EXPECT_EQ(dlg->ModalDialog(), nullptr) << "cleared after the run";
+}
+
+TEST_F(HelpMenuTest, EveryOpeningStoresTheFirmwaresIdentification) {
+    const QString expected = IdentificationInImage();
+    ASSERT_EQ(expected.split(' ').size(), 3) << qPrintable(expected);
+    for (int opening = 0; opening < 2; ++opening) {
+        profile::WriteString("R_VER", QStringLiteral("stale"));
+        InAboutBox([](CAboutDlg*) {});
+        EXPECT_EQ(EmulatorSettings(true).romVersion.toStdString(), expected.toStdString()) << "opening " << opening;
+    }
+}
+
+TEST_F(HelpMenuTest, TheLinkOpensTheSiteOnlyFromInsideItsText) {
+    InAboutBox([&](CAboutDlg* box) {
+        CUrlLinkedStaticText* link = box->Link();
+        const int textWidth = QFontMetrics(box->font()).horizontalAdvance(link->Text());
+        ASSERT_LT(textWidth + 2, link->width()) << "the control is wider than its text";
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 1, 2));
+        EXPECT_TRUE(recorder.opened.isEmpty()) << "a click right of the text opens nothing";
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_EQ(recorder.opened.size(), 1);
+        EXPECT_EQ(recorder.opened[0], QUrl(QLatin1String(apptext::kSiteAddress)));
+    });
+}
+
+// ------------------------------------------------------------------ the built documents
+
+QString PdfText(const QString& pdf, QString* pages) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    *pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                 .match(QString::fromUtf8(info.readAllStandardOutput()))
+                 .captured(1);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    if (text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0) return {};
+    // As a reader sees it: ligatures such as "fi" read as their letters.
+    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+}
+
+TEST_F(HelpMenuTest, TheUsersGuideIsAPdfOfSeveralPagesNamingEveryMenuItem) {
+    const QString pdf = QStringLiteral(U8_USERS_GUIDE_PDF);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(pdf);
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    QString pages;
+    const QString text = PdfText(pdf, &pages);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the guide";
+    EXPECT_GT(pages.toInt(), 1);
+
+    QStringList items;
+    for (QAction* menu : dlg->findChild<QMenuBar*>()->actions()) {
+        items << WithoutMnemonic(menu->text());
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            emit m->aboutToShow();  // the texts that are set when the menu opens
+            for (QAction* a : m->actions()) {
+                if (a->isSeparator()) continue;
+                items << WithoutMnemonic(a->text());
+                if (a->menu()) walk(a->menu());
+            }
+        };
+        walk(menu->menu());
+    }
+    EXPECT_GE(items.size(), 19);
+    for (const QString& item : items) EXPECT_TRUE(text.contains(item.simplified())) << qPrintable(item);
+}
+
+TEST(BuiltDocuments, TheLicenceIsAnRtfOfTheMitLicence) {
+    QFile file(QStringLiteral(U8_LICENSE_RTF));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+    EXPECT_EQ(rtf.count('{'), rtf.count('}'));
+    EXPECT_TRUE(rtf.contains("MIT License"));
+    EXPECT_TRUE(rtf.contains("Copyright (c) 2026 the Tavrolin Emulator developers"));
+    EXPECT_TRUE(rtf.contains("THE SOFTWARE IS PROVIDED \"AS IS\""));
+}
+
+}  // namespace
+
+#include "HelpTest.moc"
