@@ -174,6 +174,9 @@ class HelpMenuTest : public ::testing::Test {
             poll->stop();
             poll->deleteLater();
             ran = true;
+            // As on the screen: the box is shown and drawn before the user can act on it.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            box->repaint();
             check(box);
             QTest::mouseClick(box->OkButton(), Qt::LeftButton);
         });

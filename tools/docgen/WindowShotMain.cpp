@@ -3,9 +3,7 @@
 // user's guide. Runs at build time with folders of its own: it never reads or writes the
 // configuration, runtime folder or saved calculator memory of the person building.
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -14,6 +12,7 @@
 
 #include "CTavrolinEmulatorDlg.h"
 #include "model/ModelLibrary.h"
+#include "tools/session/ScratchSession.h"
 
 namespace {
 
@@ -39,21 +38,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "u8windowshot: no temporary folder\n");
         return 1;
     }
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const QString dir = scratch.path() + '/' + QLatin1String(var);
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv(var, dir.toLocal8Bit());
-    }
-    // One full-HD screen, so that the window opens at its normal size.
-    const QString screens = scratch.path() + QStringLiteral("/offscreen.json");
-    QFile config(screens);
-    if (config.open(QIODevice::WriteOnly)) {
-        config.write(R"({"screens": [{"name": "shot", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.close();
-    }
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareScratchSession(scratch.path());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrolin-emulator"));
 
