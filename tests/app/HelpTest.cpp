@@ -344,6 +344,10 @@ TEST_F(HelpMenuTest, TheUsersGuideIsAPdfOfSeveralPagesNamingEveryMenuItem) {
         walk(menu->menu());
     }
     EXPECT_GE(items.size(), 19);
+    // The tool windows by their titles, and the key log's own commands.
+    items << QStringLiteral("Pop-up Display") << QStringLiteral("QR Code Display") << QStringLiteral("KeyLog")
+          << QStringLiteral("Copy") << QStringLiteral("Select All") << QStringLiteral("Clear All")
+          << MakeAboutCaption();
     for (const QString& item : items) EXPECT_TRUE(text.contains(item.simplified())) << qPrintable(item);
 }
 
