@@ -58,7 +58,7 @@ void CAboutDlg::OnInitDialog() {
     wchar_t version[7] = {}, subVersion[3] = {}, check[5] = {};
     core.ReadRomVersion(version, subVersion, check);
     EmulatorSettings settings(true);
-    settings.SetRomVersion(QString::fromWCharArray(version) + ' ' + QString::fromWCharArray(subVersion) + ' ' +
-                           QString::fromWCharArray(check));
+    settings.SetRomVersion(QString::fromWCharArray(version) + ' ' + QString::fromWCharArray(subVersion) +
+                           ' ' + QString::fromWCharArray(check));
     okButton->setFocus(Qt::OtherFocusReason);
 }

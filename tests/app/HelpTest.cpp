@@ -36,7 +36,8 @@ class UrlRecorder : public QObject {
     Q_OBJECT
   public:
     UrlRecorder() {
-        for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
     }
     ~UrlRecorder() override {
         for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
@@ -103,7 +104,8 @@ TEST(InstallRecord, ValuesAreReadUnderTheModelsVersionGroup) {
         const InstallInfo info;
         EXPECT_TRUE(info.found);
         EXPECT_EQ(info.version, c.expected) << c.version;
-        EXPECT_EQ(info.helpDir, QStringLiteral("/usr/share/doc/tavrolin-emulator")) << "other values still read";
+        EXPECT_EQ(info.helpDir, QStringLiteral("/usr/share/doc/tavrolin-emulator"))
+            << "other values still read";
         EXPECT_EQ(info.dir, QStringLiteral("/opt/tavrolin/bin"));
         EXPECT_EQ(info.manual, QStringLiteral("EmulatorUsersGuide.pdf"));
     }
@@ -265,7 +267,8 @@ QString IdentificationInImage() {
 
 TEST_F(HelpMenuTest, AboutBoxTextsAndModalRegistration) {
     InAboutBox([&](CAboutDlg* box) {
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("About ") + AppModelName() + QStringLiteral(" Emulator"));
+        EXPECT_EQ(box->windowTitle(),
+                  QStringLiteral("About ") + AppModelName() + QStringLiteral(" Emulator"));
         EXPECT_EQ(box->windowTitle(), MakeAboutCaption());
         EXPECT_EQ(box->VersionLine()->text(), QStringLiteral("Version 01.00.0000.0000 "));
         EXPECT_EQ(box->SiteText()->text(), QStringLiteral("Visit our Education website at:"));
@@ -286,7 +289,8 @@ TEST_F(HelpMenuTest, EveryOpeningStoresTheFirmwaresIdentification) {
     for (int opening = 0; opening < 2; ++opening) {
         profile::WriteString("R_VER", QStringLiteral("stale"));
         InAboutBox([](CAboutDlg*) {});
-        EXPECT_EQ(EmulatorSettings(true).romVersion.toStdString(), expected.toStdString()) << "opening " << opening;
+        EXPECT_EQ(EmulatorSettings(true).romVersion.toStdString(), expected.toStdString())
+            << "opening " << opening;
     }
 }
 
@@ -313,11 +317,14 @@ QString PdfText(const QString& pdf, QString* pages) {
                  .match(QString::fromUtf8(info.readAllStandardOutput()))
                  .captured(1);
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     text.waitForFinished(30000);
     if (text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0) return {};
     // As a reader sees it: ligatures such as "fi" read as their letters.
-    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+    return QString::fromUtf8(text.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .simplified();
 }
 
 TEST_F(HelpMenuTest, TheUsersGuideIsAPdfOfSeveralPagesNamingEveryMenuItem) {

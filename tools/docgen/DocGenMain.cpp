@@ -62,8 +62,8 @@ int MakePdf(const QString& guidePath, const QString& pictureDir, const QString& 
     QPdfWriter writer(outPath);
     writer.setTitle(QStringLiteral("Tavrolin Emulator User's Guide"));
     writer.setCreator(QStringLiteral("u8docgen"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
     writer.setResolution(72);
 
     QTextDocument doc;
@@ -83,7 +83,8 @@ int MakePdf(const QString& guidePath, const QString& pictureDir, const QString& 
 // Paragraphs are separated by blank lines; the lines of one paragraph are joined.
 QByteArray PlainTextToRtf(const QString& text) {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n\\f0\\fs20\n";
-    const QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts);
+    const QStringList paragraphs =
+        text.split(QRegularExpression(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts);
     for (const QString& paragraph : paragraphs) {
         const QString joined = paragraph.simplified();
         for (QChar c : joined) {
