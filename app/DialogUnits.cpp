@@ -1,0 +1,22 @@
+#include "DialogUnits.h"
+
+#include <QFontMetrics>
+
+namespace {
+// The average width of the Latin letters, as Windows measures a dialog font's base unit.
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+}  // namespace
+
+DialogUnits::DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    baseX = (metrics.horizontalAdvance(QString::fromLatin1(kAlphabet)) / 26 + 1) / 2;
+    baseY = metrics.height();
+    if (baseX <= 0) baseX = 1;
+    if (baseY <= 0) baseY = 1;
+}
+
+QFont DialogTemplateFont(const char* family, int points) {
+    QFont font(QString::fromLatin1(family), points);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}

@@ -1,0 +1,20 @@
+// Dialog layouts are given in dialog units: x in quarters of the dialog font's average character
+// width, y in eighths of its height. One conversion, shared by every dialog of the program.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+struct DialogUnits {
+    explicit DialogUnits(const QFont& font);
+    int X(int units) const { return (units * baseX + 2) / 4; }
+    int Y(int units) const { return (units * baseY + 4) / 8; }
+    QRect Rect(int x, int y, int cx, int cy) const { return QRect(X(x), Y(y), X(cx), Y(cy)); }
+    QSize Size(int cx, int cy) const { return QSize(X(cx), Y(cy)); }
+
+    int baseX;  // average character width of the font, pixels
+    int baseY;  // character height of the font, pixels
+};
+
+// The font of the dialog templates ("Arial" 8 in the designs; the nearest family on this system).
+QFont DialogTemplateFont(const char* family = "Arial", int points = 8);
