@@ -44,8 +44,9 @@ void KeylogEditor::Create() {
     setWindowIcon(QIcon(QStringLiteral(":/app/tavrolin-emulator.png")));
     setWindowTitle(QStringLiteral("KeyLog"));
     // The first placement comes before the toolbar exists: the log is 120 pixels high then.
-    MoveToRect(GetInitialRect());
+    // Shown first, so the frame is known when the rectangle is applied.
     show();
+    MoveToRect(GetInitialRect());
     raise();
     fontSize = EmulatorSettings(false).LoadInt(EmulatorSettings::kKeylogFont);
     ApplyFont(fontSize);
