@@ -51,7 +51,6 @@ void CTavrolinEmulatorDlg::OnKeyLog() {
     connect(editor, &KeylogEditor::commandTriggered, this, &CTavrolinEmulatorDlg::OnCommand);
     connect(editor, &KeylogEditor::postToParent, this,
             [this](unsigned message) { PostAppMessage(message, 0, 0); });
-    if (modalDialog) editor->SetModalDialog(false, true, modalDialog);
     editor->Create();
     CheckKeylogButtons(true);
     // Now with the toolbar's height; a place outside the work area is brought back into it.

@@ -383,6 +383,27 @@ TEST_F(KeylogWindowTest, ToolbarAndContextMenuCommands) {
     EXPECT_EQ(edit->toPlainText(), "");
 }
 
+TEST_F(KeylogWindowTest, NoContextMenuWhileTheMainWindowShowsAModalDialog) {
+    Start();
+    KeylogEditor* log = Open();
+    QDialog modal(dlg.get());
+    modal.show();
+    dlg->SetModalDialog(&modal, true);
+    bool menuShown = false;
+    QTimer::singleShot(100, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), log->Log()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(log->Log()->viewport(), &e);
+    QTest::qWait(150);
+    EXPECT_FALSE(menuShown);
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &modal; })) << "the focus goes to the dialog";
+    dlg->SetModalDialog(nullptr, false);
+}
+
 // Under Xvfb (tests/keylog/clipboard_x11.sh): the copy as another program on the display reads it.
 TEST_F(KeylogWindowTest, X11ClipboardReadByAnotherProgram) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (clipboard_x11.sh)";
