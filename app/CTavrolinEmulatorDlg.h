@@ -151,6 +151,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     bool sizing = false;
     bool ctrlDown = false;
     bool keylogBusy = false;
+    // The full-log question is up, and the notices that came meanwhile: asked after it, in turn.
+    bool keylogAsking = false;
+    int keylogNoticesWaiting = 0;
     bool started = false;
     bool shutDown = false;
     bool ramRestored = false;

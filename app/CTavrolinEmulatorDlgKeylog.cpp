@@ -3,6 +3,7 @@
 // its context menu, which all end here.
 #include <QAction>
 #include <QFontDatabase>
+#include <utility>
 
 #include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
@@ -75,11 +76,23 @@ int CTavrolinEmulatorDlg::AppendKeyLog(int code1, int code2) {
 }
 
 intptr_t CTavrolinEmulatorDlg::OnKeylogFull() {
-    ErrorDialog question(this, QString::fromLatin1(kKeylogFullQuestion));
-    SetModalDialog(&question, true);
-    const int answer = question.exec();
-    SetModalDialog(nullptr, false);
-    if (answer == QDialog::Accepted && Keylog()) Keylog()->ClearAll();
+    // Notices handled inside the question's own event loop wait for it, so the questions come
+    // one after another rather than stacked on each other.
+    if (keylogAsking) {
+        ++keylogNoticesWaiting;
+        return 1;
+    }
+    keylogAsking = true;
+    for (int questions = 1; questions > 0 && !shutDown; --questions) {
+        ErrorDialog question(this, QString::fromLatin1(kKeylogFullQuestion));
+        SetModalDialog(&question, true);
+        const int answer = question.exec();
+        SetModalDialog(nullptr, false);
+        if (answer == QDialog::Accepted && Keylog()) Keylog()->ClearAll();
+        questions += std::exchange(keylogNoticesWaiting, 0);
+    }
+    keylogAsking = false;
+    keylogNoticesWaiting = 0;
     return 1;
 }
 

@@ -236,6 +236,37 @@ TEST_F(KeylogWindowTest, FullLogAsksAndTheKeyStillReachesTheCalculator) {
     EXPECT_EQ(LogText(), QString(LogChar(kSeven))) << "the refused key stays unlogged";
 }
 
+TEST_F(KeylogWindowTest, NoticesQueuedMeanwhileAreAskedOneAfterAnother) {
+    Start();
+    FreezeCore();
+    KeylogEditor* log = Open();
+    log->Log()->setPlainText(QString(1500, LogChar(kSin)));
+    // Three refused keys before the first notice is handled (a held key repeating).
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7", i > 0);
+        QApplication::sendEvent(dlg->FaceArea(), &press);
+    }
+    int asked = 0, mostAtOnce = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        int up = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<ErrorDialog*>(w) && w->isVisible()) ++up;
+        mostAtOnce = std::max(mostAtOnce, up);
+        if (auto* q = qobject_cast<ErrorDialog*>(QApplication::activeModalWidget()); q && q->isVisible()) {
+            ++asked;
+            QTest::mouseClick(asked == 2 ? q->YesButton() : q->NoButton(), Qt::LeftButton);
+        }
+    });
+    answerer.start(10);
+    EXPECT_TRUE(WaitFor([&] { return asked == 3; }));
+    QTest::qWait(100);
+    EXPECT_EQ(asked, 3) << "one question per refused key";
+    EXPECT_EQ(mostAtOnce, 1) << "the questions come one after another";
+    EXPECT_EQ(LogText(), "") << "the second answer cleared the log; the refused keys stay unlogged";
+    EXPECT_EQ(Queued(), 3);
+}
+
 TEST_F(KeylogWindowTest, FontStepsAndTheirSetting) {
     const struct {
         int stored;           // -1: nothing stored

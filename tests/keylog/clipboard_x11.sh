@@ -6,6 +6,9 @@ tests=$1
 for tool in xvfb-run xclip; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)"; exit 1; }
 done
+here=$(cd "$(dirname "$0")" && pwd)
+# Sanitizer builds: the X11 platform plugin's own D-Bus buffer is not a leak of this program.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-x11.supp"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/runtime"
