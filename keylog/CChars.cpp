@@ -31,6 +31,13 @@ void CChars::Grow() {
 }
 
 void CChars::Reserve(unsigned long long need) {
+    // A size no block can hold fails at once, as a failed growth does, rather than step by step.
+    if (need >= 0xFFFFFFFFull - growStep) {
+        std::free(data);
+        data = nullptr;
+        capacity = length = 0;
+        throw std::bad_alloc();
+    }
     // The first step makes the block even for need 0: an empty initial string gets its zeros.
     if (!data) Grow();
     while (need >= capacity) Grow();

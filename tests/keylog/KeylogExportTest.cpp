@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <map>
@@ -46,6 +48,16 @@ TEST(CChars, GrowsInStepsAndStaysTerminated) {
     edge.Append("ab\0c", 4);
     EXPECT_EQ(edge.Length(), 4100u) << "Append copies embedded zero bytes too";
     EXPECT_EQ(s.AppendString(nullptr).Length(), 9000u);
+}
+
+TEST(CChars, ARequestNoBlockCanHoldThrowsAndFreesTheBlock) {
+    CChars s("abc");
+    const char byte = 'x';
+    EXPECT_THROW(s.Append(&byte, 0xFFFFFFFFu), std::bad_alloc);
+    EXPECT_FALSE(s.HasBlock());
+    EXPECT_EQ(s.Length(), 0u);
+    s.AppendString("again");
+    EXPECT_STREQ(s.Data(), "again") << "the buffer is usable after the failure";
 }
 
 TEST(CChars, ToUtf8ConvertsFromTheCodePage) {
@@ -383,6 +395,26 @@ TEST_F(ExportTest, OnlyCaretKeysAndCtrlShortcutsActInTheLog) {
         EXPECT_EQ(edit.textCursor().anchor(), c.anchor) << c.what;
         EXPECT_EQ(edit.textCursor().position(), c.position) << c.what;
     }
+}
+
+TEST_F(ExportTest, MenuKeyOpensTheContextMenuAtTheLogsCorner) {
+    edit.show();
+    edit.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    edit.setFocus();
+    QPoint shownAt(-1, -1);
+    QStringList items;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shownAt = menu->pos();
+            for (QAction* a : menu->actions()) items << a->text();
+            menu->close();
+        }
+    });
+    PressIn(&edit, Qt::Key_Menu);
+    QTest::qWait(100);
+    EXPECT_EQ(items, (QStringList{"&Copy", "&Select All", "", "Clear &All"}));
+    EXPECT_EQ(shownAt, edit.mapToGlobal(QPoint(0, 0)));
 }
 
 }  // namespace
