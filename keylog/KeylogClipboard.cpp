@@ -46,7 +46,9 @@ class WaitCursor {
 };
 
 // The model library takes a one-byte character sign-extended to 16 bits.
-unsigned short SignExtended(char c) { return static_cast<unsigned short>(static_cast<short>(static_cast<signed char>(c))); }
+unsigned short SignExtended(char c) {
+    return static_cast<unsigned short>(static_cast<short>(static_cast<signed char>(c)));
+}
 
 // The character's height in twips: its own size, else the log's default size; 0 when neither
 // is known.
@@ -76,11 +78,21 @@ void AppendText(CChars& t, char c) {
 
 void AppendHtmlChar(CChars& h, char c) {
     switch (c) {
-        case '>': h.AppendString("&gt;"); break;
-        case '<': h.AppendString("&lt;"); break;
-        case '"': h.AppendString("&quot;"); break;
-        case '&': h.AppendString("&amp;"); break;
-        default: h.AppendChar(c); break;
+        case '>':
+            h.AppendString("&gt;");
+            break;
+        case '<':
+            h.AppendString("&lt;");
+            break;
+        case '"':
+            h.AppendString("&quot;");
+            break;
+        case '&':
+            h.AppendString("&amp;");
+            break;
+        default:
+            h.AppendChar(c);
+            break;
     }
 }
 
@@ -104,7 +116,8 @@ QByteArray MakeHtmlClipboardData(const QByteArray& fragment) {
     // after it, and points at <HTML>.
     static constexpr char kDoctype[] =
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n\r\n";
-    static constexpr char kHead[] = "<HTML><HEAD><TITLE>KeyLog</TITLE></HEAD>\r\n\r\n<BODY><!--StartFragment-->";
+    static constexpr char kHead[] =
+        "<HTML><HEAD><TITLE>KeyLog</TITLE></HEAD>\r\n\r\n<BODY><!--StartFragment-->";
     static constexpr char kFragmentStart[] = "<div>";
     static constexpr char kFragmentEnd[] = "</div>";
     static constexpr char kTail[] = "<!--EndFragment--></BODY>\r\n</HTML>\r\n";
@@ -117,10 +130,11 @@ QByteArray MakeHtmlClipboardData(const QByteArray& fragment) {
     const int endFragment = startFragment + len(kFragmentStart) + b + len(kFragmentEnd);
     const int endHtml = endFragment + len(kTail);
     char header[256];
-    const int written = std::snprintf(header, sizeof header,
-                  "Version:1.0\r\nStartHTML:%08d\r\nEndHTML:%08d\r\nStartFragment:%08d\r\n"
-                  "EndFragment:%08d\r\nStartSelection:%08d\r\nEndSelection:%08d\r\n",
-                  startHtml, endHtml, startFragment, endFragment, startFragment, endFragment);
+    const int written =
+        std::snprintf(header, sizeof header,
+                      "Version:1.0\r\nStartHTML:%08d\r\nEndHTML:%08d\r\nStartFragment:%08d\r\n"
+                      "EndFragment:%08d\r\nStartSelection:%08d\r\nEndSelection:%08d\r\n",
+                      startHtml, endHtml, startFragment, endFragment, startFragment, endFragment);
     QByteArray doc;
     doc.reserve(endHtml);
     doc.append(header, std::min(written, kHeader)).append(kDoctype).append(kHead).append(kFragmentStart);

@@ -21,8 +21,8 @@ inline constexpr const char* kMimeRtf = "text/rtf";
 
 // One copy: made on the caller's stack.
 struct ClipboardContext {
-    QWidget* owner = nullptr;    // the log control: parent of any message shown
-    QTextEdit* edit = nullptr;   // the log whose selection is copied; set by the copy
+    QWidget* owner = nullptr;   // the log control: parent of any message shown
+    QTextEdit* edit = nullptr;  // the log whose selection is copied; set by the copy
 };
 
 // The three documents; a document that could not be made is left out.

@@ -37,8 +37,8 @@ class KeylogEditor : public CTavrolinDialog {
     CmRichEdit* Log() const { return logEdit; }
     Tavrolin_ToolBar* ToolBar() const { return toolbar; }
 
-    int fontSize = 24;      // points
-    int textLimit = 1500;   // characters
+    int fontSize = 24;     // points
+    int textLimit = 1500;  // characters
 
   signals:
     void commandTriggered(int commandId);

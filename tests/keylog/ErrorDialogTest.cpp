@@ -35,7 +35,8 @@ TEST(ErrorDialog, AnswersAsTheUserChooses) {
         {"close box", [](ErrorDialog& d) { d.close(); }, QDialog::Rejected},
     };
     for (const auto& c : cases) {
-        ErrorDialog dialog(nullptr, QStringLiteral("No more key logs can be added.\nDelete all current key logs?"));
+        ErrorDialog dialog(nullptr,
+                           QStringLiteral("No more key logs can be added.\nDelete all current key logs?"));
         EXPECT_EQ(RunAnswered(dialog, c.act), c.result) << c.what;
     }
 }

@@ -8,9 +8,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <map>
 #include <string>
 
@@ -75,9 +75,9 @@ TEST(Cp1252, EncodesWhatTheCodePageHasAndRoundTripsEveryByte) {
         char16_t unit;
         bool ok;
         unsigned char byte;
-    } cases[] = {{u'A', true, 'A'},   {0x00C0, true, 0xC0}, {0x00FF, true, 0xFF}, {0x20AC, true, 0x80},
-                 {0x0178, true, 0x9F}, {0x0081, true, 0x81}, {0x03C0, false, 0},   {0x2029, false, 0},
-                 {0x0100, false, 0}};
+    } cases[] = {{u'A', true, 'A'},    {0x00C0, true, 0xC0}, {0x00FF, true, 0xFF},
+                 {0x20AC, true, 0x80}, {0x0178, true, 0x9F}, {0x0081, true, 0x81},
+                 {0x03C0, false, 0},   {0x2029, false, 0},   {0x0100, false, 0}};
     for (const auto& c : cases) {
         char b = 0;
         EXPECT_EQ(cp1252::Encode(c.unit, &b), c.ok) << int(c.unit);
@@ -135,8 +135,8 @@ TEST(HtmlClipboard, FontSizeDigit) {
     const struct {
         int twips;
         char digit;
-    } cases[] = {{0, '1'}, {120, '1'}, {240, '1'}, {479, '1'}, {480, '4'}, {940, '4'},
-                 {959, '4'}, {960, '7'}, {1440, '7'}, {-20, '1'}};
+    } cases[] = {{0, '1'},   {120, '1'}, {240, '1'}, {479, '1'},  {480, '4'},
+                 {940, '4'}, {959, '4'}, {960, '7'}, {1440, '7'}, {-20, '1'}};
     for (const auto& c : cases) EXPECT_EQ(HtmlFontSizeDigit(c.twips), c.digit) << c.twips;
 }
 
@@ -168,9 +168,18 @@ class ExportTest : public ::testing::Test {
   protected:
     CmRichEdit edit;
     void SetUp() override {
-        Texts() = {{'A', L"a"}, {'B', L"b"}, {'<', L"lt"}, {'>', L"gt"}, {'"', L"quote"},
-                   {'&', L"amp"}, {'{', L"open"}, {'}', L"close"}, {'\\', L"backslash"},
-                   {0xFFC0, L"SHIFT"}, {0xFFE9, L"x⁻¹"}, {'L', std::wstring(64, L'l')},
+        Texts() = {{'A', L"a"},
+                   {'B', L"b"},
+                   {'<', L"lt"},
+                   {'>', L"gt"},
+                   {'"', L"quote"},
+                   {'&', L"amp"},
+                   {'{', L"open"},
+                   {'}', L"close"},
+                   {'\\', L"backslash"},
+                   {0xFFC0, L"SHIFT"},
+                   {0xFFE9, L"x⁻¹"},
+                   {'L', std::wstring(64, L'l')},
                    {'K', std::wstring(63, L'k')}};
         SetKeyTextSource(&FakeKeyText);
         QFont font = edit.document()->defaultFont();
@@ -210,8 +219,8 @@ class ExportTest : public ::testing::Test {
         return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fbidi\\fcharset0 ") + Face().c_str() + "}}";
     }
     QByteArray FontTag(char digit, bool first = true) const {
-        return QByteArray(first ? "<font face=\"" : "</font><font face=\"") + Face().c_str() + "\", size=" + digit +
-               ">";
+        return QByteArray(first ? "<font face=\"" : "</font><font face=\"") + Face().c_str() +
+               "\", size=" + digit + ">";
     }
 };
 
@@ -232,8 +241,9 @@ TEST_F(ExportTest, MarkupCharactersAreEscaped) {
     const ClipboardDocuments d = Build();
     EXPECT_EQ(*d.text, "ltgtquoteampopenclosebackslash") << "the text holds the key texts";
     EXPECT_EQ(Fragment(d), FontTag('4') + "&lt;&gt;&quot;&amp;{}\\</font>");
-    EXPECT_EQ(*d.rtf, RtfHeader() + "\\f0\\fs48 <\\f0\\fs48 >\\f0\\fs48 \"\\f0\\fs48 &"
-                                    "\\f0\\fs48 \\{\\f0\\fs48 \\}\\f0\\fs48 \\\\}");
+    EXPECT_EQ(*d.rtf, RtfHeader() +
+                          "\\f0\\fs48 <\\f0\\fs48 >\\f0\\fs48 \"\\f0\\fs48 &"
+                          "\\f0\\fs48 \\{\\f0\\fs48 \\}\\f0\\fs48 \\\\}");
 }
 
 TEST_F(ExportTest, KeyGlyphsKeepTheirByteAndTextsTheirCharacters) {
@@ -304,7 +314,8 @@ TEST_F(ExportTest, SizesOpenNewFontTags) {
     SetSize(3, 4, 48);
     Select(0, 4);
     const ClipboardDocuments d = Build();
-    EXPECT_EQ(Fragment(d), FontTag('1') + "A" + FontTag('4', false) + "AA" + FontTag('7', false) + "B</font>");
+    EXPECT_EQ(Fragment(d),
+              FontTag('1') + "A" + FontTag('4', false) + "AA" + FontTag('7', false) + "B</font>");
     EXPECT_EQ(*d.rtf, RtfHeader() + "\\f0\\fs24 A\\f0\\fs48 A\\f0\\fs48 A\\f0\\fs96 B}");
 }
 

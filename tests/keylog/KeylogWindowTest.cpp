@@ -49,7 +49,8 @@ double ShownSize(const QTextEdit* edit, int position) {
     QTextCursor c(edit->document());
     c.setPosition(position + 1);
     const QTextCharFormat f = c.charFormat();
-    return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : edit->document()->defaultFont().pointSizeF();
+    return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
+                                                     : edit->document()->defaultFont().pointSizeF();
 }
 
 bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
@@ -269,12 +270,12 @@ TEST_F(KeylogWindowTest, NoticesQueuedMeanwhileAreAskedOneAfterAnother) {
 
 TEST_F(KeylogWindowTest, FontStepsAndTheirSetting) {
     const struct {
-        int stored;           // -1: nothing stored
-        int opened;           // the size shown when the window opens
+        int stored;  // -1: nothing stored
+        int opened;  // the size shown when the window opens
         bool larger;
-        int shown, written;   // after one step
+        int shown, written;  // after one step
     } cases[] = {
-        {-1, 24, true, 48, 48}, {48, 48, true, 48, 48},  {48, 48, false, 24, 24}, {24, 24, false, 12, 12},
+        {-1, 24, true, 48, 48},  {48, 48, true, 48, 48}, {48, 48, false, 24, 24}, {24, 24, false, 12, 12},
         {12, 12, false, 12, 12}, {12, 12, true, 24, 24}, {30, 30, true, 24, 30},  {6, 6, false, 24, 6},
         {72, 72, true, 24, 72},  {5, 24, true, 48, 48},  {73, 24, false, 12, 12},
     };
@@ -318,13 +319,22 @@ TEST_F(KeylogWindowTest, PlacedBesideTheMainWindowOrWhereItWasStored) {
         bool taller;
     } cases[] = {
         {"more room on the right", 100, {}, {100 + mainWidth + 1, 50, screen.width(), 0}, true},
-        {"more room on the left", screen.width() - mainWidth - 100, {},
-         {0, 50, screen.width() - mainWidth - 101, 0}, false},
-        {"equal room goes right", (screen.width() - mainWidth) / 2, {},
-         {(screen.width() - mainWidth) / 2 + mainWidth + 1, 50, screen.width(), 0}, true},
+        {"more room on the left",
+         screen.width() - mainWidth - 100,
+         {},
+         {0, 50, screen.width() - mainWidth - 101, 0},
+         false},
+        {"equal room goes right",
+         (screen.width() - mainWidth) / 2,
+         {},
+         {(screen.width() - mainWidth) / 2 + mainWidth + 1, 50, screen.width(), 0},
+         true},
         {"stored inside", 100, {300, 200, 700, 400}, {300, 200, 700, 400}, false},
-        {"stored partly outside", 100, {work.right() - 100, 200, work.right() + 300, 400},
-         {work.right() + 1 - 400, 200, work.right() + 1, 400}, false},
+        {"stored partly outside",
+         100,
+         {work.right() - 100, 200, work.right() + 300, 400},
+         {work.right() + 1 - 400, 200, work.right() + 1, 400},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,7 +441,8 @@ TEST_F(KeylogWindowTest, NoContextMenuWhileTheMainWindowShowsAModalDialog) {
     QApplication::sendEvent(log->Log()->viewport(), &e);
     QTest::qWait(150);
     EXPECT_FALSE(menuShown);
-    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &modal; })) << "the focus goes to the dialog";
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &modal; }))
+        << "the focus goes to the dialog";
     dlg->SetModalDialog(nullptr, false);
 }
 
@@ -451,12 +462,14 @@ TEST_F(KeylogWindowTest, X11ClipboardReadByAnotherProgram) {
     const auto xclip = [](const QString& target) {
         QProcess p;
         p.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o", "-t", target});
-        EXPECT_TRUE(WaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000)) << target.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000))
+            << target.toStdString();
         EXPECT_EQ(p.exitCode(), 0) << target.toStdString() << ": " << p.readAllStandardError().toStdString();
         return p.readAllStandardOutput();
     };
     const QList<QByteArray> targets = xclip("TARGETS").split('\n');
-    for (const char* format : {"UTF8_STRING", "text/plain", "text/html", "text/rtf", "HTML Format", "Rich Text Format"})
+    for (const char* format :
+         {"UTF8_STRING", "text/plain", "text/html", "text/rtf", "HTML Format", "Rich Text Format"})
         EXPECT_TRUE(targets.contains(format)) << format << " is not offered";
     EXPECT_EQ(xclip("UTF8_STRING"), "7sin7");
     EXPECT_EQ(xclip("text/plain"), "7sin7");
@@ -465,7 +478,8 @@ TEST_F(KeylogWindowTest, X11ClipboardReadByAnotherProgram) {
     EXPECT_EQ(xclip("Rich Text Format"), *expected.rtf);
     EXPECT_EQ(xclip("text/rtf"), *expected.rtf);
     const char seven = static_cast<char>(LogChar(kSeven).unicode());
-    EXPECT_TRUE(expected.rtf->endsWith(QByteArray("\\f0\\fs48 ") + seven + "}")) << expected.rtf->toStdString();
+    EXPECT_TRUE(expected.rtf->endsWith(QByteArray("\\f0\\fs48 ") + seven + "}"))
+        << expected.rtf->toStdString();
 }
 
 }  // namespace
