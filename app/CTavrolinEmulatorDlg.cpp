@@ -81,8 +81,9 @@ void CTavrolinEmulatorDlg::Init() {
     toolbar->CreateBar();
     toolbar->SetFocusWindow(face);
     keyboard.SetTopOffset(0);  // the face area starts below the toolbar
-    // The key log is not part of this program yet: its button stays disabled.
-    toolbar->EnableKeylogButton(false);
+    // The key log writes in the model's font: without it the key log stays off for the run.
+    toolbar->EnableKeylogButton(KeylogFontInstalled());
+    if (QAction* a = MenuAction(cmd::kMenuKeyLog)) a->setEnabled(toolbar->IsKeylogButtonEnabled());
     for (int id : {cmd::kPopupDisplay, cmd::kCaptureScreen})
         if (QAction* a = toolbar->ActionFor(id)) a->setEnabled(false);
 
@@ -164,8 +165,8 @@ intptr_t CTavrolinEmulatorDlg::SendAppMessage(uint32_t message, uintptr_t wParam
         case WM_EMU_KEYLOG_CLOSED:
             CloseKeylog();
             return 0;
-        case WM_EMU_KEYLOG_FULL:  // the key log asks its question itself
-            return 1;
+        case WM_EMU_KEYLOG_FULL:
+            return OnKeylogFull();
         default:  // WM_EMU_POPUP_KEY and WM_EMU_UPDATE_CHECKED ask nothing of this window yet
             return 0;
     }
@@ -203,9 +204,10 @@ void CTavrolinEmulatorDlg::OnPopupDisplayClosed() {
 
 void CTavrolinEmulatorDlg::CloseKeylog() {
     if (!keylogEditor) return;
+    keylogEditor->hide();
     keylogEditor->deleteLater();
     keylogEditor = nullptr;
-    toolbar->CheckButton(cmd::kKeyLog, false);
+    CheckKeylogButtons(false);
 }
 
 void CTavrolinEmulatorDlg::OnQRCode(uintptr_t wParam, intptr_t) {
@@ -296,6 +298,7 @@ void CTavrolinEmulatorDlg::UpdateMenu(QMenu* menu) {
                 break;
             case cmd::kMenuKeyLog:
                 a->setChecked(keylogEditor != nullptr);
+                a->setEnabled(toolbar->IsKeylogButtonEnabled());
                 break;
             case cmd::kManual:
                 a->setText(AppModelName() + ' ' + QLatin1String(apptext::kManualSuffix));
@@ -352,6 +355,20 @@ void CTavrolinEmulatorDlg::OnCommand(int id) {
             break;
         case cmd::kAppAbout:
             OnAppAbout();
+            break;
+        case cmd::kKeyLog:
+        case cmd::kMenuKeyLog:
+            OnKeyLog();
+            break;
+        case cmd::kKeylogCopy:
+        case cmd::kKeylogMenuCopy:
+        case cmd::kKeylogSelectAll:
+        case cmd::kKeylogMenuSelectAll:
+        case cmd::kKeylogClearAll:
+        case cmd::kKeylogMenuClearAll:
+        case cmd::kKeylogFontLarger:
+        case cmd::kKeylogFontSmaller:
+            OnKeylogCommand(id);
             break;
         default:  // the commands of features not in this program yet
             break;

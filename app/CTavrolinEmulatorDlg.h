@@ -21,6 +21,7 @@
 #include "core/U8Control.h"
 #include "display/Keyboard.h"
 
+class KeylogEditor;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -75,6 +76,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     // Whether the start found a saved calculator RAM and put it back.
     bool RamRestored() const { return ramRestored; }
     bool QrEnabled() const { return qrEnabled != 0; }
+    // The open key-log window, null while it is closed.
+    KeylogEditor* Keylog() const;
     // Frame extent: window size less the face size (menu bar and toolbar included).
     void GetFrameExtent(int* cx, int* cy) const;
     // The window rectangle with its title bar and borders, as the settings keep it.
@@ -120,6 +123,18 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     intptr_t OnQueryDisplayData(uintptr_t what);
     void OnPopupDisplayClosed();
     void CloseKeylog();
+
+    // Key log
+    void OnKeyLog();
+    // Appends the key to the open key log; 1 when logged. A full log posts WM_EMU_KEYLOG_FULL.
+    int AppendKeyLog(int code1, int code2);
+    intptr_t OnKeylogFull();
+    void OnKeylogCommand(int id);
+    void OnKeylogFontStep(bool larger);
+    // Whether the font database knows the model's key-log font.
+    static bool KeylogFontInstalled();
+    // The key-log button's check on the main toolbar and on the pop-up display's.
+    void CheckKeylogButtons(bool state);
     void OnScreensChanged();
     void PlaceAfterShow();
 
@@ -142,6 +157,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     bool sizing = false;
     bool ctrlDown = false;
     bool keylogBusy = false;
+    // The full-log question is up, and the notices that came meanwhile: asked after it, in turn.
+    bool keylogAsking = false;
+    int keylogNoticesWaiting = 0;
     bool started = false;
     bool shutDown = false;
     bool ramRestored = false;

@@ -9,7 +9,9 @@
 void CTavrolinEmulatorDlg::PressCurrentKey() {
     KeyCodePair key;
     if (!keyboard.GetPressedKey(&key)) return;
-    // The key log (when its window exists) takes the key first, the reset key included.
+    // The key log (when its window exists) takes the key first, the reset key included; the key
+    // goes on whether it was logged or not.
+    AppendKeyLog(key.code1, key.code2);
     if (IsResetKey(key.code1, key.code2)) {
         core.ResetFromHost();
         return;

@@ -7,7 +7,7 @@ packages=(
     libopencv-core-dev libopencv-imgproc-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fontforge python3-fontforge fonts-dejavu-core
-    xvfb xauth poppler-utils
+    xvfb xauth xclip poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
         {cmd::kOuterFrame, true},
         {cmd::kZoom1, true},
         {cmd::kZoom3, true},
-        {cmd::kMenuKeyLog, false},
+        {cmd::kMenuKeyLog, false},  // this test program does not register the key-log font
         {cmd::kManual, true},
         {cmd::kEmulatorManual, true},
         {cmd::kAutoUpdateNotify, false},
