@@ -206,7 +206,8 @@ ReadF050Byte:
         RT
 
 ; State set at every start, on kept or fresh RAM: the copy of 0xF050, the display contrast,
-; no pending SHIFT/ALPHA, drawing into the main frame buffer.
+; no pending SHIFT/ALPHA, no message on show (a restart returns to the input line),
+; drawing into the main frame buffer.
 InitializeStartState:
         PUSH    LR
         BL      ReadF050Byte
@@ -217,6 +218,7 @@ InitializeStartState:
         ST      R0, ModState
         ST      R0, CursorOn
         ST      R0, MenuShown
+        ST      R0, MessageShown
         ST      R0, PendingKey
         MOV     R0, #HIST_NONE
         ST      R0, HistPos

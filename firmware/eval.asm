@@ -2,9 +2,12 @@
 ;   expr    := term { ('+' | '-') term }
 ;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
-;   postfix := primary { square | reciprocal | '!' | '%' | ('^(' | 'x-th root(') expr [')']
-;                        | ('P' | 'C') primary | degree-mark [number degree-mark [number degree-mark]]
+;   postfix := primary { tight-op | '%' | ('P' | 'C') tight
+;                        | degree-mark [number degree-mark [number degree-mark]]
 ;                        | fraction-bar primary [fraction-bar primary] }
+;   tight   := primary { tight-op }
+;   tight-op := square | reciprocal | '!' | ('^(' | 'x-th root(') expr [')']
+; (the priority table in README-fw.md says the same level by level)
 ;   primary := number | '(' expr [')'] | function '(' expr [')'] | 'log(' expr ',' expr [')']
 ;              | ('Pol(' | 'Rec(') expr ',' expr [')'] | Ran# | Ans | pi | e | variable
 ; (functions: FunctionTable; the argument's ')' may be missing at the end of the line)
@@ -230,12 +233,22 @@ EvalUnary:
         POP     ER8
         POP     PC
 
+; ER0 = dst. The right operand of nPr and nCr: tight := primary { square | reciprocal |
+; '!' | '^(' expr [')'] | 'x-th root(' expr [')'] }, which bind tighter than P and C.
+EvalPostfixTight:
+        MOV     R2, #1
+        BAL     EvalPostfixLevel
 ; ER0 = dst. postfix := primary { postfix operators and functions, see the top }
 EvalPostfix:
+        MOV     R2, #0
+; R2 = 1: the tight operators only (EvalPostfixTight).
+EvalPostfixLevel:
         PUSH    LR
         PUSH    XR8
+        PUSH    ER12
         ADD     SP, #-NUM_SIZE
         MOV     ER8, ER0
+        MOV     R12, R2
         BL      EvalPrimary
         BGE     .loop
         B       .fail
@@ -248,12 +261,14 @@ EvalPostfix:
         BEQ     .reciprocal
         CMP     R0, #'!'
         BEQ     .factorial
-        CMP     R0, #'%'
-        BEQ     .percent
         CMP     R0, #T_POW
         BEQ     .power
         CMP     R0, #T_XROOT
         BEQ     .xroot
+        CMP     R12, #0
+        BNE     .end
+        CMP     R0, #'%'
+        BEQ     .percent
         CMP     R0, #T_DEG
         BEQ     .dms
         CMP     R0, #T_FRAC
@@ -262,6 +277,7 @@ EvalPostfix:
         BEQ     .combinatorial
         CMP     R0, #T_NCR
         BEQ     .combinatorial
+.end:
         RC
         BAL     .fail
 .xroot:
@@ -290,11 +306,11 @@ EvalPostfix:
         BGE     .loop
         BAL     .fail
 .combinatorial:
-        ; n P r, n C r: r is the value right after the sign
+        ; n P r, n C r: r is the value right after the sign with its tight operators
         MOV     R10, R0
         BL      EvalSkip
         MOV     ER0, SP
-        BL      EvalPrimary
+        BL      EvalPostfixTight
         BLT     .fail
         MOV     ER0, SP
         PUSH    ER0
@@ -370,6 +386,7 @@ EvalPostfix:
         BL      EvalFailAt
 .fail:
         ADD     SP, #NUM_SIZE
+        POP     ER12
         POP     XR8
         POP     PC
 
@@ -498,6 +515,7 @@ EvalPrimary:
 .number:
         L       R10, EvalPos            ; a number out of range is at fault as a whole
         BL      EvalNumberText
+        BLT     .done
         MOV     ER0, ER8
         MOV     R2, #lo(ScratchText)
         MOV     R3, #hi(ScratchText)
@@ -683,6 +701,16 @@ EvalFraction:
         MOV     ER2, ER8
         BL      BcdAdd
         ADD     SP, #2
+        BLT     .math
+        ; a⌟b⌟c is the longest fraction: a fourth part is a Syntax ERROR at its bar
+        BL      EvalPeek
+        CMP     R0, #T_FRAC
+        BNE     .whole
+        MOV     R0, #EVAL_SYNTAX
+        BL      EvalFail
+        BAL     .done
+.whole:
+        RC
 .checked:
         BGE     .done
 .math:
@@ -729,6 +757,7 @@ EvalDms:
         ; a number counts only when its own mark follows it
         L       R11, EvalPos
         BL      EvalNumberText
+        BLT     .done
         BL      EvalPeek
         CMP     R0, #T_DEG
         BEQ     .marked
@@ -771,17 +800,25 @@ EvalDms:
         POP     XR8
         POP     PC
 
-; Copies the number at EvalPos to ScratchText as text for BcdParse: digits and '.', then
-; after the exponent marker an optional sign and digits. Moves EvalPos past it.
+; Copies the number at EvalPos to ScratchText as text for BcdParse: digits and one '.', then
+; after the exponent marker an optional sign and digits. Moves EvalPos past it. A second
+; point, or a point in the exponent, is a Syntax ERROR at that point (C = 1), rather than
+; the end of the number.
 EvalNumberText:
         PUSH    LR
-        PUSH    ER8
+        PUSH    XR8
         MOV     R8, #lo(ScratchText)
         MOV     R9, #hi(ScratchText)
+        MOV     R10, #0                 ; points seen
 .mantissa:
         BL      EvalPeek
         CMP     R0, #'.'
-        BEQ     .take
+        BNE     .digit
+        CMP     R10, #0
+        BNE     .syntax
+        MOV     R10, #1
+        BAL     .take
+.digit:
         MOV     R1, R0
         ADD     R1, #-'0'
         CMP     R1, #10
@@ -810,6 +847,8 @@ EvalNumberText:
         BL      EvalSkip
 .digits:
         BL      EvalPeek
+        CMP     R0, #'.'
+        BEQ     .syntax
         MOV     R1, R0
         ADD     R1, #-'0'
         CMP     R1, #10
@@ -821,7 +860,13 @@ EvalNumberText:
 .end:
         MOV     R0, #0
         ST      R0, [ER8]
-        POP     ER8
+        RC
+        BAL     .done
+.syntax:
+        MOV     R0, #EVAL_SYNTAX
+        BL      EvalFail
+.done:
+        POP     XR8
         POP     PC
 
 ; '=': evaluates the input line (EvaluateInput).

@@ -163,21 +163,25 @@ WaitForKey:
         POP     ER8
         POP     PC
 
-; A key press was refused: blinks the busy indicator for the length of one host wait.
+; A key press was refused: lights the busy indicator for one timed wait. The host copies the
+; LCD buffer only when asked, so the lit indicator is handed over with a refresh request
+; first; without it the user would see a pause and nothing else.
 FlashIndicator:
         PUSH    LR
         MOV     R0, #1
         ST      R0, LCD_BUF + IND_BUSY
+        BL      RequestRefreshLcd
         MOV     R0, #lo(WAIT_FLASH)
         MOV     R1, #hi(WAIT_FLASH)
-        BL      EnterStandbyWait
+        BL      RequestTimerWait
         MOV     R0, #0
         ST      R0, LCD_BUF + IND_BUSY
         POP     PC
 
-; Shows the message at ER0 (NUL-terminated, in the ROM window) for one second over the
-; screen, then puts the screen back. The message is drawn into the second frame buffer so
-; the screen itself is never touched.
+; Puts the message at ER0 (NUL-terminated, in the ROM window) over the screen until the next
+; key (MessageShown; CommandLoop takes it down). It is drawn into the second frame buffer
+; over a copy of the screen, so the screen itself is never touched and the key that takes
+; the message down finds the input line as it was.
 ShowMessage:
         PUSH    LR
         PUSH    ER8
@@ -192,11 +196,7 @@ ShowMessage:
         MOV     R0, #lo(FrameBuf0)
         MOV     R1, #hi(FrameBuf0)
         ST      ER0, DrawBuf
-        BL      TransferFrameBuffer1
-        BL      RequestRefreshLcd
-        MOV     R0, #lo(WAIT_MESSAGE)
-        MOV     R1, #hi(WAIT_MESSAGE)
-        BL      RequestTimerWait
-        BL      TransferFrameBuffer
+        MOV     R0, #1
+        ST      R0, MessageShown
         POP     ER8
         POP     PC

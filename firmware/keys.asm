@@ -242,6 +242,19 @@ KeyDispatchLoop:
 ; The calculator's main loop: one command after the other, then the screen drawn again.
 CommandLoop:
         BL      KeyDispatchLoop
+        ; a message stays up until a key: the arrows and DEL only take it down (the cursor
+        ; waits at the fault), any other key takes it down and does its work (AC clears)
+        L       R1, MessageShown
+        BEQ     .take
+        MOV     R1, #0
+        ST      R1, MessageShown
+        CMP     R0, #CMD_LEFT
+        BEQ     .done
+        CMP     R0, #CMD_RIGHT
+        BEQ     .done
+        CMP     R0, #CMD_DEL
+        BEQ     .done
+.take:
         CMP     R0, #TOKEN_FIRST
         BLT     .command
         MOV     R1, #HIST_NONE
@@ -356,10 +369,13 @@ HistoryPush:
         POP     ER8
         POP     PC
 
-; Puts history slot R0 on the input line for editing, cursor at its end.
+; Puts history slot R0 on the input line for editing, cursor at its end (scrolled from the
+; start, so that a short line is not shown with a long one's scroll).
 HistoryLoad:
         PUSH    LR
         ST      R0, HistPos
+        MOV     ER2, #0
+        ST      ER2, InputScroll
         BL      HistorySlot
         MOV     ER2, ER0
         L       R4, [ER2]
@@ -428,10 +444,7 @@ InsertToken:
         MOV     R8, R0
         L       R0, ResultShown
         BEQ     .insert
-        MOV     R0, #0
-        ST      R0, ResultShown
-        ST      R0, InputLen
-        ST      R0, InputCursor
+        BL      CommandClear            ; a new line, unscrolled
         MOV     R0, R8
         BL      TokenTakesLeftOperand
         BEQ     .insert

@@ -331,23 +331,38 @@ UpdateIndicators:
 .nodown:
         POP     PC
 
-; Shows the screen: indicators, frame buffer 0 to the LCD buffer, cursor phase off (the
-; first blink step of the key wait turns it on).
+; Shows the screen: indicators, frame buffer 0 (or, while a message is up, frame buffer 1)
+; to the LCD buffer, cursor phase off (the first blink step of the key wait turns it on).
 ShowScreen:
         PUSH    LR
         BL      UpdateIndicators
+        L       R0, MessageShown
+        BEQ     .screen
+        ; the message shows the indicators of now (SHIFT pressed while it is up, say)
+        MOV     R0, #lo(FrameBuf1)
+        MOV     R1, #hi(FrameBuf1)
+        MOV     R2, #lo(FrameBuf0)
+        MOV     R3, #hi(FrameBuf0)
+        MOV     R4, #FB_ROW
+        BL      CopyBytes
+        BL      TransferFrameBuffer1
+        BAL     .shown
+.screen:
         BL      TransferFrameBuffer
+.shown:
         MOV     R0, #0
         ST      R0, CursorOn
         POP     PC
 
 ; One blink of the input cursor (an underline in the cursor row of its cell), drawn straight
-; into the LCD buffer; nothing while a result or a menu is shown.
+; into the LCD buffer; nothing while a result, a menu or a message is shown.
 CursorBlinkStep:
         PUSH    LR
         L       R0, ResultShown
         BNE     .hook
         L       R0, MenuShown
+        BNE     .hook
+        L       R0, MessageShown
         BNE     .hook
         L       R0, CursorOn
         XOR     R0, #1
