@@ -178,11 +178,14 @@ TEST(Runner, SyntaxAndPriority) {
 TEST(Runner, ANewLineAfterALongOneStartsUnscrolled) {
     std::string keys;
     for (int i = 0; i < 40; ++i) keys += " K" + std::to_string(i % 9 + 1);
-    const RunOutput out = RunCalculator(keys + " EQ K5");
-    ASSERT_EQ(out.status, 0);
-    ASSERT_EQ(out.text.size(), 7u);
-    EXPECT_EQ(Trimmed(out.text[0]), "5");
-    EXPECT_EQ(out.indicators.find("LEFT"), std::string::npos) << out.indicators;
+    // typed after the result, and a short line from the history
+    for (const std::string& sequence : {keys + " EQ K5", "K5 EQ" + keys + " EQ UP UP"}) {
+        const RunOutput out = RunCalculator(sequence);
+        ASSERT_EQ(out.status, 0);
+        ASSERT_EQ(out.text.size(), 7u);
+        EXPECT_EQ(Trimmed(out.text[0]), "5") << sequence;
+        EXPECT_EQ(out.indicators.find("LEFT"), std::string::npos) << out.indicators;
+    }
 }
 
 // A refused key lights the busy indicator and has the host show it (a refresh, WM_PAINT), not
