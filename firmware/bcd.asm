@@ -20,17 +20,10 @@
 ; On success C = 0 and R0 = 0. R0-R7 and EA may be clobbered; R8-R15 are preserved.
 ; The destination may be the same record as an operand.
 ;
-; Work area: RAM 0xD400-0xD44F here, 0xD450-0xD4FF in format.asm. No routine here reads
+; Work area: RAM 0xD400-0xD44F here, 0xD450-0xD4FF in format.asm (declared in ram.inc). No routine here reads
 ; constant tables, so the code may be placed in any code segment.
 
-BcdWN       equ 0xD400      ; 16 bytes (+2 spare): the buffer BcdPack normalises and rounds
-BcdWA       equ 0xD412      ; 18 bytes: first operand, remainder, multiplicand
-BcdWB       equ 0xD424      ; 18 bytes: second operand, divisor, multiplicand / 10
-BcdWT       equ 0xD436      ; 10 bytes: the negated subtrahend of BcdSub
-BcdWDst     equ 0xD440      ; word: where BcdPack writes its result
-BcdWExp     equ 0xD442      ; word: exponent of the top digit of BcdWN during BcdPack
-BcdWSign    equ 0xD444      ; byte: sign of the result being built
-BcdWCnt     equ 0xD445      ; byte: alignment distance of BcdAdd
+    include "ram.inc"               ; the work area: BcdWN .. BcdWCnt
 
 BcdErrMath  equ 1           ; R0 after an overflow or a division by zero
 

@@ -7,7 +7,7 @@
 ; Examples: "-1.5", "0.01", "1.234567891", BcdExpMark written as E: "1.234567891E-05", "1E10".
 ;
 ; Calling convention as in bcd.asm: R0-R7 and EA may be clobbered, R8-R15 preserved.
-; Work area: RAM 0xD450-0xD4FF. No constant tables: the code may be placed in any segment.
+; Work area: RAM 0xD450-0xD4FF (declared in ram.inc). No constant tables: the code may be placed in any segment.
 
 BcdExpMark  equ 0x1E        ; the exponent marker byte in text (the font draws it as x10)
 
@@ -17,11 +17,7 @@ BcdFmtSci   equ 2           ; Sci, R5 = significant digits 1..10 (0 means 10)
 
 BcdErrSyntax equ 2          ; R2 of BcdParse: the text is no number
 
-FmtDig      equ 0xD450      ; 16 bytes: the digits d0..d15, one per byte
-FmtExp      equ 0xD460      ; byte: exponent of d0 (signed)
-FmtNeg      equ 0xD461      ; byte: 1 when negative
-FmtMode     equ 0xD462      ; byte
-FmtParam    equ 0xD463      ; byte
+    include "ram.inc"               ; the work area: FmtDig .. FmtParam
 
 ; ---------------------------------------------------------------------------------------------
 ; BcdFormat: ER0 = text buffer (at least 24 bytes), ER2 = number, R4 = mode (BcdFmtNorm,

@@ -15,12 +15,10 @@
 ; R8-R15 preserved. The routines call bcd.asm, which the program must include too (before or
 ; after this file). No constant tables: the code may be placed in any code segment.
 ;
-; Work area: FracWorkArea .. FracWorkArea + 0x6F (a free block after the input history; the
-; includer may define FracWorkArea before including this file to move it).
+; Work area: FracWorkArea .. FracWorkArea + 0x6F (a free block after the input history),
+; declared in ram.inc.
 
-    ifndef FracWorkArea
-FracWorkArea    equ 0xDA20
-    endif
+    include "ram.inc"               ; the work area: FrX .. FrMode
 
 FracA           equ 0               ; offsets in a fraction record
 FracB           equ 10
@@ -35,19 +33,6 @@ FRAC_MAX_DEN_EXP equ 3              ; denominators and terms up to 9999: exponen
 FRAC_DIGITS     equ 10              ; digits (and separators) the display has for a fraction
 FRAC_MAX_TERMS  equ 40              ; continued-fraction steps; 9999 needs at most about 20
 FracBarChar     equ 0x8B            ; the font's fraction separator
-
-FrX             equ FracWorkArea + 0    ; |x|
-FrR             equ FracWorkArea + 10   ; |x| to 10 significant digits
-FrY             equ FracWorkArea + 20   ; the remainder whose reciprocal gives the next term
-FrH             equ FracWorkArea + 30   ; numerator of the latest convergent
-FrH1            equ FracWorkArea + 40   ; ... of the one before
-FrK             equ FracWorkArea + 50   ; denominator of the latest convergent
-FrK1            equ FracWorkArea + 60   ; ... of the one before
-FrT             equ FracWorkArea + 70   ; temporaries
-FrT2            equ FracWorkArea + 80
-FrOne           equ FracWorkArea + 90   ; the number 1
-FrSignV         equ FracWorkArea + 100  ; byte: sign of x
-FrMode          equ FracWorkArea + 101  ; byte: R4 of FracFromBcd
 
 ; ER0 = \dst, ER2 = \src: the operands of a two-pointer routine.
     macro FrArgs2 dst, src

@@ -41,18 +41,13 @@
 ; Errors inside a calculation unwind at once to the public routine's caller (FuncThrow), so
 ; the helpers here need no error paths of their own.
 ;
-; Work area: RAM FuncWorkArea .. FuncWorkArea + 0xFF. The constant tables (func_tables.asm) must
-; be readable through the ROM window (code segment 0 below 0xD000): main.asm includes
-; func_tables.asm among the constant data before this file; when it has not, this file
-; includes it where it stands and stops the build if it ends up above the ROM window. The code
-; itself may lie in any code segment.
+; Work area: RAM FuncWorkArea .. FuncWorkArea + 0xFF (declared in ram.inc). The constant
+; tables (func_tables.asm) must be readable through the ROM window (code segment 0 below
+; 0xD000): main.asm includes func_tables.asm among the constant data before this file; when
+; it has not, this file includes it where it stands and stops the build if it ends up above
+; the ROM window. The code itself may lie in any code segment.
 
-    ifndef FuncWorkArea
-FuncWorkArea    equ 0xD700
-    endif
-    if FuncWorkArea & 1
-    error "FuncWorkArea must be even (word variables)"
-    endif
+    include "ram.inc"               ; the work area: FuncWorkArea .. FuncWorkEnd
 
 FuncUnitDeg     equ 0
 FuncUnitRad     equ 1
@@ -66,37 +61,6 @@ FuncErrBreak    equ 2
     endif
     endif
 
-FuncWSp         equ FuncWorkArea + 0    ; word: SP of the running public routine
-FuncWDst        equ FuncWorkArea + 2    ; word: its destination
-FuncWUnit       equ FuncWorkArea + 4    ; byte: angle unit 0..2
-FuncWQuad       equ FuncWorkArea + 5    ; byte: quarter turn of a reduced angle, 0..3
-FuncWIsInt      equ FuncWorkArea + 6    ; byte: FuncPow's y is whole
-FuncRandSeed    equ FuncWorkArea + 8    ; word: state of FuncRand (kept between calls)
-FnX             equ FuncWorkArea + 16   ; first argument
-FnY             equ FuncWorkArea + 26   ; second argument
-FnR             equ FuncWorkArea + 36   ; result
-FnR2            equ FuncWorkArea + 46   ; second result (FuncPol, FuncRec, FuncToDms)
-FnR3            equ FuncWorkArea + 56   ; third result (FuncToDms)
-FnWI            equ FuncWorkArea + 66   ; FnIsInt, FnCmpInt, FnLn1pSmall
-FnH1            equ FuncWorkArea + 76   ; temporaries of the public routines
-FnH2            equ FuncWorkArea + 86
-FnH3            equ FuncWorkArea + 96
-FnH4            equ FuncWorkArea + 106
-FnH5            equ FuncWorkArea + 116
-FnA1            equ FuncWorkArea + 126  ; FnAtanCore, FnSinT, FnCosT, FnLn1pSmall
-FnA2            equ FuncWorkArea + 136
-FnA3            equ FuncWorkArea + 146
-FnA4            equ FuncWorkArea + 156
-FnE1            equ FuncWorkArea + 166  ; FnExpCore, FnLnCore, FnSqrtCore, FnCbrtCore
-FnE2            equ FuncWorkArea + 176
-FnE3            equ FuncWorkArea + 186
-FnE4            equ FuncWorkArea + 196
-FnE5            equ FuncWorkArea + 206  ; FnExpSmall, FnLn1pSmall
-FnE6            equ FuncWorkArea + 216
-FnE7            equ FuncWorkArea + 226
-FnLnLow         equ FuncWorkArea + 236  ; FnLnCore: ln x - the rounded result (about)
-FnExpLow        equ FuncWorkArea + 246  ; FnExpAny: the low part of the argument (even address)
-FuncWorkEnd     equ FuncWorkArea + 256
 
     ifndef FuncTables
     include "func_tables.asm"
