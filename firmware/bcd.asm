@@ -667,14 +667,14 @@ BcdMul:
         MOV     R6, R12
         MOV     R7, #0
         RC
-        BcdAddcAt BcdWN+0[er6], \src+0
-        BcdAddcAt BcdWN+1[er6], \src+1
-        BcdAddcAt BcdWN+2[er6], \src+2
-        BcdAddcAt BcdWN+3[er6], \src+3
-        BcdAddcAt BcdWN+4[er6], \src+4
-        BcdAddcAt BcdWN+5[er6], \src+5
-        BcdAddcAt BcdWN+6[er6], \src+6
-        BcdAddcAt BcdWN+7[er6], \src+7
+        BcdAddcAt BcdWN+0[ER6], \src+0
+        BcdAddcAt BcdWN+1[ER6], \src+1
+        BcdAddcAt BcdWN+2[ER6], \src+2
+        BcdAddcAt BcdWN+3[ER6], \src+3
+        BcdAddcAt BcdWN+4[ER6], \src+4
+        BcdAddcAt BcdWN+5[ER6], \src+5
+        BcdAddcAt BcdWN+6[ER6], \src+6
+        BcdAddcAt BcdWN+7[ER6], \src+7
         BGE     .done
         MOV     R0, #lo(BcdWN+8)
         MOV     R1, #hi(BcdWN+8)
