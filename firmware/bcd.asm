@@ -24,6 +24,7 @@
 ; constant tables, so the code may be placed in any code segment.
 
     include "ram.inc"               ; the work area: BcdWN .. BcdWCnt
+    include "macros.inc"
 
 BcdErrMath  equ 1           ; R0 after an overflow or a division by zero
 
@@ -272,8 +273,7 @@ BcdPack:
         MOV     R1, #0
         CMP     ER2, ER0
         BGTS    .overflow
-        MOV     R0, #lo(-99)
-        MOV     R1, #hi(-99)
+        LoadEr0 -99
         CMP     ER2, ER0
         BLTS    .zero
         L       ER0, BcdWDst
@@ -431,14 +431,12 @@ BcdSub:
         PUSH    XR8
         MOV     ER8, ER0
         MOV     ER10, ER2
-        MOV     R0, #lo(BcdWT)
-        MOV     R1, #hi(BcdWT)
+        LoadEr0 BcdWT
         MOV     ER2, ER4
         BL      BcdNegate
         MOV     ER0, ER8
         MOV     ER2, ER10
-        MOV     R4, #lo(BcdWT)
-        MOV     R5, #hi(BcdWT)
+        LoadEr4 BcdWT
         BL      BcdAddCore
         POP     XR8
         POP     PC
@@ -483,25 +481,21 @@ BcdAddCore:
         B       .copya
 .near:
         ST      R0, BcdWCnt
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
+        LoadEr0 BcdWA
         MOV     R4, #18
         BL      BcdBufZero
-        MOV     R0, #lo(BcdWA+9)
-        MOV     R1, #hi(BcdWA+9)
+        LoadEr0 BcdWA+9
         MOV     ER2, ER8
         MOV     R4, #8
         BL      BcdBufCopy
-        MOV     R0, #lo(BcdWB)
-        MOV     R1, #hi(BcdWB)
+        LoadEr0 BcdWB
         MOV     R4, #18
         BL      BcdBufZero
     ; whole bytes of the shift by placing the copy lower
         L       R6, BcdWCnt
         SRL     R6, #1
         MOV     R7, #0
-        MOV     R0, #lo(BcdWB+9)
-        MOV     R1, #hi(BcdWB+9)
+        LoadEr0 BcdWB+9
         SUB     R0, R6
         SUBC    R1, R7
         MOV     ER2, ER10
@@ -510,8 +504,7 @@ BcdAddCore:
         L       R0, BcdWCnt
         TB      R0.0
         BEQ     .aligned
-        MOV     R0, #lo(BcdWB)
-        MOV     R1, #hi(BcdWB)
+        LoadEr0 BcdWB
         MOV     R4, #18
         BL      BcdBufShr
 .aligned:
@@ -520,32 +513,26 @@ BcdAddCore:
         L       R1, 9[ER10]
         CMP     R0, R1
         BNE     .differ
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
-        MOV     R2, #lo(BcdWB)
-        MOV     R3, #hi(BcdWB)
+        LoadEr0 BcdWA
+        LoadEr2 BcdWB
         MOV     R4, #18
         BL      BcdBufAdd
         BAL     .pack
 .differ:
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
-        MOV     R2, #lo(BcdWB)
-        MOV     R3, #hi(BcdWB)
+        LoadEr0 BcdWA
+        LoadEr2 BcdWB
         MOV     R4, #18
         BL      BcdBufSub
         BGE     .pack
     ; |b| was larger: the result has b's sign
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
+        LoadEr0 BcdWA
         MOV     R4, #18
         BL      BcdBufNeg
         L       R0, BcdWSign
         XOR     R0, #1
         ST      R0, BcdWSign
 .pack:
-        MOV     R0, #lo(BcdWA+2)
-        MOV     R1, #hi(BcdWA+2)
+        LoadEr0 BcdWA+2
         L       R2, 8[ER8]
         EXTBW   ER2
         ADD     ER2, #2
@@ -598,22 +585,18 @@ BcdMul:
         ADD     ER0, ER2
         ADD     ER0, #2
         ST      ER0, BcdWExp
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
+        LoadEr0 BcdWA
         MOV     ER2, ER8
         MOV     R4, #8
         BL      BcdBufCopy
-        MOV     R0, #lo(BcdWB)
-        MOV     R1, #hi(BcdWB)
+        LoadEr0 BcdWB
         MOV     ER2, ER8
         MOV     R4, #8
         BL      BcdBufCopy
-        MOV     R0, #lo(BcdWB)
-        MOV     R1, #hi(BcdWB)
+        LoadEr0 BcdWB
         MOV     R4, #8
         BL      BcdBufShr
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         MOV     R4, #16
         BL      BcdBufZero
         MOV     R12, #0
@@ -643,8 +626,7 @@ BcdMul:
         ADD     R12, #1
         CMP     R12, #8
         BNE     .byte
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         L       ER2, BcdWExp
         L       R4, BcdWSign
         BL      BcdPack
@@ -676,8 +658,7 @@ BcdMul:
         BcdAddcAt BcdWN+6[ER6], \src+6
         BcdAddcAt BcdWN+7[ER6], \src+7
         BGE     .done
-        MOV     R0, #lo(BcdWN+8)
-        MOV     R1, #hi(BcdWN+8)
+        LoadEr0 BcdWN+8
         ADD     ER0, ER6
         MOV     R4, #8
         SUB     R4, R12
@@ -743,22 +724,19 @@ BcdDiv:
         SUBC    R1, R3
         ST      ER0, BcdWExp
     ; remainder = a's mantissa, divisor = b's, one spare byte each for the shifted remainder
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
+        LoadEr0 BcdWA
         MOV     ER2, ER8
         MOV     R4, #8
         BL      BcdBufCopy
         MOV     R5, #0
         ST      R5, [ER0]
-        MOV     R0, #lo(BcdWB)
-        MOV     R1, #hi(BcdWB)
+        LoadEr0 BcdWB
         MOV     ER2, ER10
         MOV     R4, #8
         BL      BcdBufCopy
         MOV     R5, #0
         ST      R5, [ER0]
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         MOV     R4, #16
         BL      BcdBufZero
         MOV     R12, #0
@@ -798,8 +776,7 @@ BcdDiv:
         MOV     R6, R12
         SRL     R6, #1
         MOV     R7, #0
-        MOV     R0, #lo(BcdWN+15)
-        MOV     R1, #hi(BcdWN+15)
+        LoadEr0 BcdWN+15
         SUB     R0, R6
         SUBC    R1, R7
         TB      R12.0
@@ -825,8 +802,7 @@ BcdDiv:
         BEQ     .divided
         B       .digit
 .divided:
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         L       ER2, BcdWExp
         L       R4, BcdWSign
         BL      BcdPack
@@ -853,13 +829,11 @@ BcdFromInt:
         ADD     ER2, #1
 .pos:
         ST      R4, BcdWSign
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         MOV     R4, #16
         BL      BcdBufZero
     ; five digits, least significant first, into the low three bytes
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         MOV     R7, #3
 .loop:
         MOV     R4, #10
@@ -874,8 +848,7 @@ BcdFromInt:
         ADD     R7, #-1
         BNE     .loop
     ; the units digit is the lowest of 32: the top one stands for 10^31
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         MOV     ER2, #31
         L       R4, BcdWSign
         BL      BcdPack
@@ -1037,12 +1010,10 @@ BcdRound:
         BAL     .ret
 .nz:
     ; BcdWA = [9 zero bytes][mantissa][0], so a carry out of d0 has room
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
+        LoadEr0 BcdWA
         MOV     R4, #18
         BL      BcdBufZero
-        MOV     R0, #lo(BcdWA+9)
-        MOV     R1, #hi(BcdWA+9)
+        LoadEr0 BcdWA+9
         MOV     ER2, ER8
         MOV     R4, #8
         BL      BcdBufCopy
@@ -1050,8 +1021,7 @@ BcdRound:
         MOV     R6, R10
         SRL     R6, #1
         MOV     R7, #0
-        MOV     R0, #lo(BcdWA+16)
-        MOV     R1, #hi(BcdWA+16)
+        LoadEr0 BcdWA+16
         SUB     R0, R6
         SUBC    R1, R7
         MOV     R4, R6
@@ -1079,12 +1049,10 @@ BcdRound:
         MOV     R4, #7
         SUB     R4, R6
         BEQ     .pack
-        MOV     R0, #lo(BcdWA+9)
-        MOV     R1, #hi(BcdWA+9)
+        LoadEr0 BcdWA+9
         BL      BcdBufZero
 .pack:
-        MOV     R0, #lo(BcdWA+2)
-        MOV     R1, #hi(BcdWA+2)
+        LoadEr0 BcdWA+2
         L       R2, 8[ER8]
         EXTBW   ER2
         ADD     ER2, #2
@@ -1145,22 +1113,18 @@ BcdFracPart:
         BLTS    .copy
         CMP     R0, #14
         BGES    .zero
-        MOV     R0, #lo(BcdWA)
-        MOV     R1, #hi(BcdWA)
+        LoadEr0 BcdWA
         MOV     R4, #18
         BL      BcdBufZero
-        MOV     R0, #lo(BcdWA+9)
-        MOV     R1, #hi(BcdWA+9)
+        LoadEr0 BcdWA+9
         MOV     ER2, ER8
         MOV     R4, #8
         BL      BcdBufCopy
-        MOV     R0, #lo(BcdWA+9)
-        MOV     R1, #hi(BcdWA+9)
+        LoadEr0 BcdWA+9
         L       R2, 8[ER8]
         ADD     R2, #1
         BL      BcdClearTop
-        MOV     R0, #lo(BcdWA+2)
-        MOV     R1, #hi(BcdWA+2)
+        LoadEr0 BcdWA+2
         L       R2, 8[ER8]
         EXTBW   ER2
         ADD     ER2, #2

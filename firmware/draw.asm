@@ -15,8 +15,7 @@ RenderScreen:
         BAL     .done
 .single:
         BL      FormatAns
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
+        LoadEr0 ResultText
         MOV     R2, #RESULT_ROW
         BL      DrawStringRight
 .done:
@@ -28,22 +27,18 @@ RenderScreen:
 RenderPair:
         PUSH    LR
         PUSH    XR8
-        MOV     R8, #lo(PolLabels)
-        MOV     R9, #hi(PolLabels)
+        LoadEr8 PolLabels
         L       R0, ResultPair
         CMP     R0, #T_POL
         BEQ     .labels
-        MOV     R8, #lo(RecLabels)
-        MOV     R9, #hi(RecLabels)
+        LoadEr8 RecLabels
 .labels:
-        MOV     R2, #lo(Variables + 7 * NUM_SIZE)
-        MOV     R3, #hi(Variables + 7 * NUM_SIZE)
+        LoadEr2 Variables + 7 * NUM_SIZE
         MOV     R10, #RESULT_ROW
         MOV     ER0, ER8
         ADD     ER0, #3
         BL      RenderPairValue
-        MOV     R2, #lo(Variables + 6 * NUM_SIZE)
-        MOV     R3, #hi(Variables + 6 * NUM_SIZE)
+        LoadEr2 Variables + 6 * NUM_SIZE
         MOV     R10, #RESULT_ROW - 1
         MOV     ER0, ER8
         BL      RenderPairValue
@@ -55,8 +50,7 @@ RenderPairValue:
         PUSH    LR
         PUSH    ER0
         BL      FormatNumber
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
+        LoadEr0 ResultText
         MOV     R2, R10
         BL      DrawStringRight
         POP     ER0
@@ -74,8 +68,7 @@ TokenText:
         ADD     R0, #-0x20
         MOV     R1, #0
         ADD     ER0, ER0
-        MOV     R2, #lo(AsciiTexts)
-        MOV     R3, #hi(AsciiTexts)
+        LoadEr2 AsciiTexts
         ADD     ER0, ER2
         RT
 .long:
@@ -88,8 +81,7 @@ TokenText:
         L       ER0, TokenTexts[ER2]
         RT
 .unknown:
-        MOV     R0, #lo(TextUnknownToken)
-        MOV     R1, #hi(TextUnknownToken)
+        LoadEr0 TextUnknownToken
         RT
 
 ; Returns ER0 = the number of characters of the first R0 tokens of the input line.

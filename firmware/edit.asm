@@ -70,15 +70,13 @@ InsertToken:
 
 ; Z clear (BNE) when R0 is one of the variable letters.
 IsVariableLetter:
-        MOV     R2, #lo(VariableLetters)
-        MOV     R3, #hi(VariableLetters)
+        LoadEr2 VariableLetters
         BAL     TokenInList
 
 ; Z clear (BNE) when token R0 continues the value before it (an operator or a postfix
 ; function); such a token typed after a result applies to Ans.
 TokenTakesLeftOperand:
-        MOV     R2, #lo(LeftOperandTokens)
-        MOV     R3, #hi(LeftOperandTokens)
+        LoadEr2 LeftOperandTokens
 ; Z clear (BNE) when R0 is in the 0-terminated byte list at ER2.
 TokenInList:
 .next:

@@ -73,8 +73,7 @@ EvalCheckBreak:
 ; ER0 = dst. expr := term { ('+' | '-') term }
 EvalExpr:
         MOV     ER2, SP
-        MOV     R4, #lo(EVAL_STACK_LIMIT)
-        MOV     R5, #hi(EVAL_STACK_LIMIT)
+        LoadEr4 EVAL_STACK_LIMIT
         CMP     ER2, ER4
         BGE     .room
         MOV     R0, #EVAL_STACK
@@ -185,8 +184,7 @@ EvalStartsValue:
         ADD     R1, #-'0'
         CMP     R1, #10
         BLT     .yes
-        MOV     R2, #lo(ValueStartTokens)
-        MOV     R3, #hi(ValueStartTokens)
+        LoadEr2 ValueStartTokens
 .next:
         L       R1, [ER2]
         BEQ     .no
@@ -335,8 +333,7 @@ EvalPostfixLevel:
         BAL     .failcode
 .percent:
         BL      EvalSkip
-        MOV     R0, #lo(ConstHundred)
-        MOV     R1, #hi(ConstHundred)
+        LoadEr0 ConstHundred
         PUSH    ER0
         MOV     ER0, ER8
         MOV     ER2, ER8
@@ -412,8 +409,7 @@ EvalPrimary:
         CMP     R0, #T_REC
         BEQ     .polrec
         ; a function of a bracketed argument?
-        MOV     R2, #lo(FunctionTable)
-        MOV     R3, #hi(FunctionTable)
+        LoadEr2 FunctionTable
 .function:
         L       R1, 2[ER2]
         BEQ     .notfunction
@@ -431,8 +427,7 @@ EvalPrimary:
         CMP     R1, #10
         BLT     .number
         ; variables
-        MOV     R2, #lo(VariableLetters)
-        MOV     R3, #hi(VariableLetters)
+        LoadEr2 VariableLetters
         MOV     R10, #0
 .variable:
         L       R1, [ER2]
@@ -447,24 +442,20 @@ EvalPrimary:
         MOV     R0, R10
         MOV     R1, #NUM_SIZE
         MUL     ER0, R1
-        MOV     R2, #lo(Variables)
-        MOV     R3, #hi(Variables)
+        LoadEr2 Variables
         ADD     ER2, ER0
         BAL     .copy
 .ans:
         BL      EvalSkip
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BAL     .copy
 .pi:
         BL      EvalSkip
-        MOV     R2, #lo(ConstPi)
-        MOV     R3, #hi(ConstPi)
+        LoadEr2 ConstPi
         BAL     .copy
 .euler:
         BL      EvalSkip
-        MOV     R2, #lo(ConstE)
-        MOV     R3, #hi(ConstE)
+        LoadEr2 ConstE
 .copy:
         MOV     ER0, ER8
         BL      BcdCopy
@@ -517,8 +508,7 @@ EvalPrimary:
         BL      EvalNumberText
         BLT     .done
         MOV     ER0, ER8
-        MOV     R2, #lo(ScratchText)
-        MOV     R3, #hi(ScratchText)
+        LoadEr2 ScratchText
         BL      BcdParse
         BGE     .done
         MOV     R0, R2
@@ -626,13 +616,11 @@ EvalPolRec:
         MOV     ER2, SP
         ADD     ER2, #NUM_SIZE
         BL      BcdCopy
-        MOV     R0, #lo(Variables + 6 * NUM_SIZE)
-        MOV     R1, #hi(Variables + 6 * NUM_SIZE)
+        LoadEr0 Variables + 6 * NUM_SIZE
         MOV     ER2, SP
         ADD     ER2, #NUM_SIZE
         BL      BcdCopy
-        MOV     R0, #lo(Variables + 7 * NUM_SIZE)
-        MOV     R1, #hi(Variables + 7 * NUM_SIZE)
+        LoadEr0 Variables + 7 * NUM_SIZE
         MOV     ER2, SP
         ADD     ER2, #2 * NUM_SIZE
         BL      BcdCopy
@@ -769,8 +757,7 @@ EvalDms:
         MOV     R2, R10
         MOV     R3, #0
         ADD     ER0, ER2
-        MOV     R2, #lo(ScratchText)
-        MOV     R3, #hi(ScratchText)
+        LoadEr2 ScratchText
         BL      BcdParse
         BLT     .parsefail
         ADD     R10, #NUM_SIZE
@@ -807,8 +794,7 @@ EvalDms:
 EvalNumberText:
         PUSH    LR
         PUSH    XR8
-        MOV     R8, #lo(ScratchText)
-        MOV     R9, #hi(ScratchText)
+        LoadEr8 ScratchText
         MOV     R10, #0                 ; points seen
 .mantissa:
         BL      EvalPeek
@@ -887,8 +873,7 @@ EvaluateInput:
         ST      R0, EvalPos
         ST      R0, EvalError
         ST      R0, ResultPair
-        MOV     R0, #lo(EvalAcc)
-        MOV     R1, #hi(EvalAcc)
+        LoadEr0 EvalAcc
         BL      EvalExpr
         BLT     .error
         BL      EvalPeek
@@ -897,10 +882,8 @@ EvaluateInput:
         BL      EvalFail
         BAL     .error
 .result:
-        MOV     R0, #lo(VarAns)
-        MOV     R1, #hi(VarAns)
-        MOV     R2, #lo(EvalAcc)
-        MOV     R3, #hi(EvalAcc)
+        LoadEr0 VarAns
+        LoadEr2 EvalAcc
         BL      BcdCopy
         BL      HistoryPush
         L       R0, EvalPairEnd
@@ -939,18 +922,15 @@ EvaluateInput:
         MOV     R0, #0
         ST      R0, ResultShown
         BL      RenderScreen
-        MOV     R2, #lo(MsgSyntaxError)
-        MOV     R3, #hi(MsgSyntaxError)
+        LoadEr2 MsgSyntaxError
         L       R0, EvalError
         CMP     R0, #EVAL_MATH
         BNE     .notmath
-        MOV     R2, #lo(MsgMathError)
-        MOV     R3, #hi(MsgMathError)
+        LoadEr2 MsgMathError
 .notmath:
         CMP     R0, #EVAL_STACK
         BNE     .show
-        MOV     R2, #lo(MsgStackError)
-        MOV     R3, #hi(MsgStackError)
+        LoadEr2 MsgStackError
 .show:
         MOV     ER0, ER2
         BL      ShowMessage
@@ -1014,8 +994,7 @@ CommandDmsView:
 InputHasFraction:
         L       R4, ResultDms
         L       R1, InputLen
-        MOV     R2, #lo(InputBuf)
-        MOV     R3, #hi(InputBuf)
+        LoadEr2 InputBuf
 .next:
         CMP     R1, #0
         BEQ     .no
@@ -1045,8 +1024,7 @@ AnsAsFractionText:
         ADD     SP, #-(FRAC_SIZE + 1)
         MOV     ER8, ER0
         MOV     ER0, SP
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         MOV     R4, #FracMixed
         BL      FracFromBcd
         BLT     .done
@@ -1072,8 +1050,7 @@ CommandStore:
         BLT     .done
         L       R0, StoreTarget
         BL      VariableAddress
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BL      BcdCopy
 .done:
         POP     PC
@@ -1104,11 +1081,9 @@ CommandMemorySubtract:
 CommandMemory:
         BL      ValueForMemory
         BLT     .done
-        MOV     R0, #lo(VarAns)
-        MOV     R1, #hi(VarAns)
+        LoadEr0 VarAns
         PUSH    ER0
-        MOV     R0, #lo(VarM)
-        MOV     R1, #hi(VarM)
+        LoadEr0 VarM
         MOV     ER2, ER0
         CMP     R8, #0
         BNE     .subtract
@@ -1119,8 +1094,7 @@ CommandMemory:
 .added:
         ADD     SP, #2
         BGE     .done
-        MOV     R0, #lo(MsgMathError)
-        MOV     R1, #hi(MsgMathError)
+        LoadEr0 MsgMathError
         BL      ShowMessage
 .done:
         POP     ER8
@@ -1129,8 +1103,7 @@ CommandMemory:
 ; Returns ER0 = the record of the variable whose letter is R0 (one of VariableLetters; any
 ; other letter gives the record after M, which is Ans).
 VariableAddress:
-        MOV     R2, #lo(VariableLetters)
-        MOV     R3, #hi(VariableLetters)
+        LoadEr2 VariableLetters
         MOV     R4, #0
 .next:
         L       R1, [ER2]
@@ -1144,8 +1117,7 @@ VariableAddress:
         MOV     R0, R4
         MOV     R1, #NUM_SIZE
         MUL     ER0, R1
-        MOV     R2, #lo(Variables)
-        MOV     R3, #hi(Variables)
+        LoadEr2 Variables
         ADD     ER0, ER2
         RT
 
@@ -1156,8 +1128,7 @@ FormatAns:
         BEQ     .decimal
         CMP     R0, #RESULT_FRAC
         BNE     .dms
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
+        LoadEr0 ResultText
         BL      AnsAsFractionText
         BGE     .done
         BAL     .decimal
@@ -1165,8 +1136,7 @@ FormatAns:
         BL      FormatAnsDms
         BGE     .done
 .decimal:
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BL      FormatNumber
 .done:
         POP     PC
@@ -1174,8 +1144,7 @@ FormatAns:
 ; Writes ResultText: the number at ER2 in the display mode of the settings.
 FormatNumber:
         PUSH    LR
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
+        LoadEr0 ResultText
         L       R4, SetDisplayMode
         L       R5, SetDisplayDigits
         CMP     R4, #DISP_NORM
@@ -1195,12 +1164,10 @@ FormatAnsDms:
         PUSH    XR8
         ADD     SP, #-3 * NUM_SIZE
         MOV     ER0, SP
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BL      FuncToDms
         BLT     .done
-        MOV     R8, #lo(ResultText)
-        MOV     R9, #hi(ResultText)
+        LoadEr8 ResultText
         L       R0, VarAns + 9
         BEQ     .parts
         MOV     R0, #'-'

@@ -18,6 +18,7 @@ BcdFmtSci   equ 2           ; Sci, R5 = significant digits 1..10 (0 means 10)
 BcdErrSyntax equ 2          ; R2 of BcdParse: the text is no number
 
     include "ram.inc"               ; the work area: FmtDig .. FmtParam
+    include "macros.inc"
 
 ; ---------------------------------------------------------------------------------------------
 ; BcdFormat: ER0 = text buffer (at least 24 bytes), ER2 = number, R4 = mode (BcdFmtNorm,
@@ -416,8 +417,7 @@ BcdParse:
         PUSH    XR12
         ST      ER0, BcdWDst
         MOV     ER8, ER2
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         MOV     R4, #16
         BL      BcdBufZero
         MOV     R12, #0     ; significant digits stored (up to 16)
@@ -461,8 +461,7 @@ BcdParse:
         MOV     R6, R12
         SRL     R6, #1
         MOV     R7, #0
-        MOV     R0, #lo(BcdWN+15)
-        MOV     R1, #hi(BcdWN+15)
+        LoadEr0 BcdWN+15
         SUB     R0, R6
         SUBC    R1, R7
         TB      R12.0
@@ -507,8 +506,7 @@ BcdParse:
         ADD     ER8, #1
         ADD     R6, #1
     ; stop growing past 999: such a number is out of range anyway
-        MOV     R0, #lo(1000)
-        MOV     R1, #hi(1000)
+        LoadEr0 1000
         CMP     ER14, ER0
         BGE     .eloop
         MOV     ER0, ER14
@@ -538,8 +536,7 @@ BcdParse:
         MOV     ER2, ER10
         ADD     ER2, #-1
         ADD     ER2, ER14
-        MOV     R0, #lo(BcdWN)
-        MOV     R1, #hi(BcdWN)
+        LoadEr0 BcdWN
         MOV     R4, #0
         BL      BcdPack
         BLT     .math

@@ -19,6 +19,7 @@
 ; declared in ram.inc.
 
     include "ram.inc"               ; the work area: FrX .. FrMode
+    include "macros.inc"
 
 FracA           equ 0               ; offsets in a fraction record
 FracB           equ 10
@@ -33,24 +34,6 @@ FRAC_MAX_DEN_EXP equ 3              ; denominators and terms up to 9999: exponen
 FRAC_DIGITS     equ 10              ; digits (and separators) the display has for a fraction
 FRAC_MAX_TERMS  equ 40              ; continued-fraction steps; 9999 needs at most about 20
 FracBarChar     equ 0x8B            ; the font's fraction separator
-
-; ER0 = \dst, ER2 = \src: the operands of a two-pointer routine.
-    macro FrArgs2 dst, src
-        MOV     R0, #lo(\dst)
-        MOV     R1, #hi(\dst)
-        MOV     R2, #lo(\src)
-        MOV     R3, #hi(\src)
-    endm
-
-; dst = a op b for BcdAdd, BcdSub, BcdMul, BcdDiv (the third operand as a stack word).
-    macro FrOp3 routine, dst, a, b
-        MOV     R0, #lo(\b)
-        MOV     R1, #hi(\b)
-        PUSH    ER0
-        FrArgs2 \dst, \a
-        BL      \routine
-        ADD     SP, #2
-    endm
 
 ; ---------------------------------------------------------------------------------------------
 ; FracFromBcd: ER0 = fraction record (31 bytes; it may be the number's own place), ER2 = number,
@@ -73,8 +56,7 @@ FracFromBcd:
         L       R5, 9[ER2]
 .signed:
         ST      R5, FrSignV
-        MOV     R0, #lo(FrX)
-        MOV     R1, #hi(FrX)
+        LoadEr0 FrX
         BL      BcdAbs
     ; from 1e10 on nothing fits
         L       R0, FrX+8
@@ -83,27 +65,23 @@ FracFromBcd:
         B       .none
 .small:
         MOV     R4, #FRAC_DIGITS
-        FrArgs2 FrR, FrX
+        Args2 FrR, FrX
         BL      BcdRound
     ; h/k = int(x)/1, the convergent before it 1/0, remainder frac(x)
-        FrArgs2 FrH, FrX
+        Args2 FrH, FrX
         BL      BcdIntPart
-        FrArgs2 FrY, FrX
+        Args2 FrY, FrX
         BL      BcdFracPart
-        MOV     R0, #lo(FrK)
-        MOV     R1, #hi(FrK)
+        LoadEr0 FrK
         MOV     ER2, #1
         BL      BcdFromInt
-        MOV     R0, #lo(FrOne)
-        MOV     R1, #hi(FrOne)
+        LoadEr0 FrOne
         MOV     ER2, #1
         BL      BcdFromInt
-        MOV     R0, #lo(FrH1)
-        MOV     R1, #hi(FrH1)
+        LoadEr0 FrH1
         MOV     ER2, #1
         BL      BcdFromInt
-        MOV     R0, #lo(FrK1)
-        MOV     R1, #hi(FrK1)
+        LoadEr0 FrK1
         MOV     ER2, #0
         BL      BcdFromInt
         MOV     R10, #FRAC_MAX_TERMS
@@ -123,48 +101,47 @@ FracFromBcd:
         BGES    .more
 .agree:
     ; does h/k agree with x to 10 digits?
-        FrOp3   BcdDiv, FrT, FrH, FrK
+        CallOp   BcdDiv, FrT, FrH, FrK
         MOV     R4, #FRAC_DIGITS
-        FrArgs2 FrT, FrT
+        Args2 FrT, FrT
         BL      BcdRound
-        FrArgs2 FrT, FrR
+        Args2 FrT, FrR
         BL      BcdCompare
         CMP     R0, #0
         BNE     .next
         B       .found
 .next:
     ; an exact remainder of 0 ends the expansion
-        MOV     R0, #lo(FrY)
-        MOV     R1, #hi(FrY)
+        LoadEr0 FrY
         BL      BcdIsZero
         CMP     R0, #0
         BEQ     .more
         B       .none
 .more:
     ; next term t = int(1/y), y = frac(1/y)
-        FrOp3   BcdDiv, FrY, FrOne, FrY
-        FrArgs2 FrT2, FrY
+        CallOp   BcdDiv, FrY, FrOne, FrY
+        Args2 FrT2, FrY
         BL      BcdIntPart
         L       R0, FrT2+8
         CMP     R0, #FRAC_MAX_DEN_EXP
         BLES    .termok
         B       .none
 .termok:
-        FrArgs2 FrY, FrY
+        Args2 FrY, FrY
         BL      BcdFracPart
     ; h, h1 = t*h + h1, h
-        FrOp3   BcdMul, FrT, FrT2, FrH
-        FrOp3   BcdAdd, FrT, FrT, FrH1
-        FrArgs2 FrH1, FrH
+        CallOp   BcdMul, FrT, FrT2, FrH
+        CallOp   BcdAdd, FrT, FrT, FrH1
+        Args2 FrH1, FrH
         BL      BcdCopy
-        FrArgs2 FrH, FrT
+        Args2 FrH, FrT
         BL      BcdCopy
     ; k, k1 = t*k + k1, k
-        FrOp3   BcdMul, FrT, FrT2, FrK
-        FrOp3   BcdAdd, FrT, FrT, FrK1
-        FrArgs2 FrK1, FrK
+        CallOp   BcdMul, FrT, FrT2, FrK
+        CallOp   BcdAdd, FrT, FrT, FrK1
+        Args2 FrK1, FrK
         BL      BcdCopy
-        FrArgs2 FrK, FrT
+        Args2 FrK, FrT
         BL      BcdCopy
         L       R0, FrK+8
         CMP     R0, #FRAC_MAX_DEN_EXP
@@ -177,20 +154,18 @@ FracFromBcd:
 
 .found:
     ; a = int(h/k) (FrT2), b = h - a*k (FrT); k stays the denominator
-        FrOp3   BcdDiv, FrT, FrH, FrK
-        FrArgs2 FrT2, FrT
+        CallOp   BcdDiv, FrT, FrH, FrK
+        Args2 FrT2, FrT
         BL      BcdIntPart
-        FrOp3   BcdMul, FrT, FrT2, FrK
-        FrOp3   BcdSub, FrT, FrH, FrT
+        CallOp   BcdMul, FrT, FrT2, FrK
+        CallOp   BcdSub, FrT, FrH, FrT
     ; the length of the display in r11
-        MOV     R0, #lo(FrT)
-        MOV     R1, #hi(FrT)
+        LoadEr0 FrT
         BL      FrDigits
         CMP     R0, #0
         BNE     .proper
     ; a whole number: its digits
-        MOV     R0, #lo(FrT2)
-        MOV     R1, #hi(FrT2)
+        LoadEr0 FrT2
         BL      FrDigits
         MOV     R11, R0
         BAL     .check
@@ -200,8 +175,7 @@ FracFromBcd:
         BNE     .improper
     ; [a⌟]b⌟c
         MOV     R11, R0
-        MOV     R0, #lo(FrT2)
-        MOV     R1, #hi(FrT2)
+        LoadEr0 FrT2
         BL      FrDigits
         CMP     R0, #0
         BEQ     .den
@@ -210,13 +184,11 @@ FracFromBcd:
         BAL     .den
 .improper:
     ; h⌟c
-        MOV     R0, #lo(FrH)
-        MOV     R1, #hi(FrH)
+        LoadEr0 FrH
         BL      FrDigits
         MOV     R11, R0
 .den:
-        MOV     R0, #lo(FrK)
-        MOV     R1, #hi(FrK)
+        LoadEr0 FrK
         BL      FrDigits
         ADD     R11, R0
         ADD     R11, #1
@@ -225,14 +197,11 @@ FracFromBcd:
         BGT     .none
     ; write the record
         MOV     ER0, ER8
-        MOV     R2, #lo(FrT2)
-        MOV     R3, #hi(FrT2)
+        LoadEr2 FrT2
         BL      BcdCopy
-        MOV     R2, #lo(FrT)
-        MOV     R3, #hi(FrT)
+        LoadEr2 FrT
         BL      BcdCopy
-        MOV     R2, #lo(FrK)
-        MOV     R3, #hi(FrK)
+        LoadEr2 FrK
         BL      BcdCopy
         L       R2, FrSignV
         ST      R2, [ER0]
@@ -292,8 +261,7 @@ FracFormat:
         MOV     ER0, ER10
         ADD     ER0, #FracC
         PUSH    ER0
-        MOV     R0, #lo(FrT)
-        MOV     R1, #hi(FrT)
+        LoadEr0 FrT
         MOV     ER2, ER10
         BL      BcdMul
         ADD     SP, #2
@@ -301,12 +269,11 @@ FracFormat:
         MOV     ER0, ER10
         ADD     ER0, #FracB
         PUSH    ER0
-        FrArgs2 FrT, FrT
+        Args2 FrT, FrT
         BL      BcdAdd
         ADD     SP, #2
         BC      cy, .error
-        MOV     R0, #lo(FrT)
-        MOV     R1, #hi(FrT)
+        LoadEr0 FrT
         BL      FrCheckWhole
         BC      cy, .error
 .sign:
@@ -361,8 +328,7 @@ FracFormat:
         BAL     .den
 .improper:
         MOV     ER0, ER8
-        MOV     R2, #lo(FrT)
-        MOV     R3, #hi(FrT)
+        LoadEr2 FrT
         BL      FrEmitInt
 .den:
         MOV     R2, #FracBarChar
@@ -505,15 +471,13 @@ FracToBcd:
         MOV     ER0, ER10
         ADD     ER0, #FracC
         PUSH    ER0
-        MOV     R0, #lo(FrT)
-        MOV     R1, #hi(FrT)
+        LoadEr0 FrT
         MOV     ER2, ER10
         ADD     ER2, #FracB
         BL      BcdDiv
         ADD     SP, #2
         BC      cy, .ret
-        MOV     R0, #lo(FrT)
-        MOV     R1, #hi(FrT)
+        LoadEr0 FrT
         PUSH    ER0
         MOV     ER2, ER10
         BL      BcdAdd
@@ -522,12 +486,11 @@ FracToBcd:
         L       R0, FracSign[ER10]
         CMP     R0, #0
         BEQ     .copy
-        FrArgs2 FrT, FrT
+        Args2 FrT, FrT
         BL      BcdNegate
 .copy:
         MOV     ER0, ER8
-        MOV     R2, #lo(FrT)
-        MOV     R3, #hi(FrT)
+        LoadEr2 FrT
         BL      BcdCopy
         MOV     R0, #0
         RC

@@ -53,6 +53,7 @@
 ; the ROM window. The code itself may lie in any code segment.
 
     include "ram.inc"               ; the work area: FuncWorkArea .. FuncWorkEnd
+    include "macros.inc"
 
 FuncUnitDeg     equ 0
 FuncUnitRad     equ 1
@@ -75,37 +76,9 @@ FuncErrBreak    equ 2
     align 2
     endif
 
-; ER0 = d, ER2 = a, ER4 = b (record addresses), then BL fn.
-    macro FnCall3 fn, d, a, b
-        MOV     R0, #lo(\d)
-        MOV     R1, #hi(\d)
-        MOV     R2, #lo(\a)
-        MOV     R3, #hi(\a)
-        MOV     R4, #lo(\b)
-        MOV     R5, #hi(\b)
-        BL      \fn
-    endm
-
-; ER0 = d, ER2 = a, then BL fn.
-    macro FnCall2 fn, d, a
-        MOV     R0, #lo(\d)
-        MOV     R1, #hi(\d)
-        MOV     R2, #lo(\a)
-        MOV     R3, #hi(\a)
-        BL      \fn
-    endm
-
-; ER0 = d, then BL fn.
-    macro FnCall1 fn, d
-        MOV     R0, #lo(\d)
-        MOV     R1, #hi(\d)
-        BL      \fn
-    endm
-
 ; Adds the constant k (-64..63) to the exponent of record d (FnAddExp).
     macro FnScale d, k
-        MOV     R0, #lo(\d)
-        MOV     R1, #hi(\d)
+        LoadEr0 \d
         MOV     ER2, #\k
         BL      FnAddExp
     endm
@@ -128,8 +101,7 @@ FuncErrBreak    equ 2
 
 ; FnX = the record at ER2 (the first argument).
     macro FnLoadX
-        MOV     R0, #lo(FnX)
-        MOV     R1, #hi(FnX)
+        LoadEr0 FnX
         BL      BcdCopy
     endm
 
@@ -137,8 +109,7 @@ FuncErrBreak    equ 2
     macro FnLoadY
         FnArg2
         MOV     ER2, ER0
-        MOV     R0, #lo(FnY)
-        MOV     R1, #hi(FnY)
+        LoadEr0 FnY
         BL      BcdCopy
     endm
 
@@ -191,8 +162,7 @@ FuncDoneN:
         L       ER2, FuncWSp
         MOV     SP, ER2
         L       ER0, FuncWDst
-        MOV     R2, #lo(FnR)
-        MOV     R3, #hi(FnR)
+        LoadEr2 FnR
         MOV     R4, R6
         BL      BcdBufCopy
         MOV     R0, #0
@@ -257,8 +227,7 @@ FnAddExp:
         MOV     R5, #0
         CMP     ER6, ER4
         BGTS    .over
-        MOV     R4, #lo(-99)
-        MOV     R5, #hi(-99)
+        LoadEr4 -99
         CMP     ER6, ER4
         BLTS    .under
         ST      R6, 8[ER0]
@@ -341,8 +310,7 @@ FnFloor:
         BEQ     .done
         MOV     ER0, ER8
         MOV     ER2, ER8
-        MOV     R4, #lo(FnkOne)
-        MOV     R5, #hi(FnkOne)
+        LoadEr4 FnkOne
         BL      FnSub
 .done:
         POP     XR8
@@ -352,8 +320,7 @@ FnFloor:
 FnIsInt:
         PUSH    LR
         MOV     ER2, ER0
-        MOV     R0, #lo(FnWI)
-        MOV     R1, #hi(FnWI)
+        LoadEr0 FnWI
         BL      BcdFracPart
         L       R0, FnWI+7
         BEQ     .yes

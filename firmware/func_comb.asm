@@ -10,26 +10,23 @@ FuncFactorial:
 FuncFact:
         FnEnter
         FnLoadX
-        FnCall1 FnIsInt, FnX
+        Call1 FnIsInt, FnX
         CMP     R0, #0
         BEQ     .bad
         L       R0, FnX+9
         BNE     .bad
-        MOV     R0, #lo(FnX)
-        MOV     R1, #hi(FnX)
+        LoadEr0 FnX
         MOV     R2, #69
         MOV     R3, #0
         BL      FnCmpInt
         CMP     R0, #1
         BEQ     .bad
-        FnCall1 BcdToInt, FnX
+        Call1 BcdToInt, FnX
         MOV     R2, #10
         MUL     ER0, R2
-        MOV     R2, #lo(FnkFact)
-        MOV     R3, #hi(FnkFact)
+        LoadEr2 FnkFact
         ADD     ER2, ER0
-        MOV     R0, #lo(FnR)
-        MOV     R1, #hi(FnR)
+        LoadEr0 FnR
         BL      BcdCopy
         B       FuncDone
 .bad:
@@ -38,10 +35,10 @@ FuncFact:
 ; FnCheckNR: FnX = n, FnY = r must be whole, 0 <= r <= n < 1e10.
 FnCheckNR:
         PUSH    LR
-        FnCall1 FnIsInt, FnX
+        Call1 FnIsInt, FnX
         CMP     R0, #0
         BEQ     .bad
-        FnCall1 FnIsInt, FnY
+        Call1 FnIsInt, FnY
         CMP     R0, #0
         BEQ     .bad
         L       R0, FnY+9
@@ -49,7 +46,7 @@ FnCheckNR:
         L       R0, FnX+8
         CMP     R0, #10
         BGES    .bad
-        FnCall2 BcdCompare, FnY, FnX
+        Call2 BcdCompare, FnY, FnX
         CMP     R0, #1
         BEQ     .bad
         POP     PC
@@ -62,19 +59,18 @@ FuncNPr:
         FnLoadX
         FnLoadY
         BL      FnCheckNR
-        FnCall2 BcdCopy, FnR, FnkOne
-        MOV     R0, #lo(FnH1)
-        MOV     R1, #hi(FnH1)
+        Call2 BcdCopy, FnR, FnkOne
+        LoadEr0 FnH1
         MOV     R4, #10
         BL      BcdBufZero
 .loop:
-        FnCall2 BcdCompare, FnH1, FnY
+        Call2 BcdCompare, FnH1, FnY
         CMP     R0, #0
         BEQ     .done
         BL      FnBreak
-        FnCall3 FnSub, FnH2, FnX, FnH1
-        FnCall3 FnMul, FnR, FnR, FnH2
-        FnCall3 FnAdd, FnH1, FnH1, FnkOne
+        Call3 FnSub, FnH2, FnX, FnH1
+        Call3 FnMul, FnR, FnR, FnH2
+        Call3 FnAdd, FnH1, FnH1, FnkOne
         BAL     .loop
 .done:
         B       FuncDone
@@ -86,27 +82,26 @@ FuncNCr:
         FnLoadX
         FnLoadY
         BL      FnCheckNR
-        FnCall3 FnSub, FnH3, FnX, FnY
-        FnCall2 BcdCompare, FnH3, FnY
+        Call3 FnSub, FnH3, FnX, FnY
+        Call2 BcdCompare, FnH3, FnY
         CMP     R0, #0xFF
         BEQ     .small
-        FnCall2 BcdCopy, FnH3, FnY
+        Call2 BcdCopy, FnH3, FnY
 .small:
-        FnCall3 FnSub, FnH4, FnX, FnH3
-        FnCall2 BcdCopy, FnR, FnkOne
-        MOV     R0, #lo(FnH1)
-        MOV     R1, #hi(FnH1)
+        Call3 FnSub, FnH4, FnX, FnH3
+        Call2 BcdCopy, FnR, FnkOne
+        LoadEr0 FnH1
         MOV     R4, #10
         BL      BcdBufZero
 .loop:
-        FnCall2 BcdCompare, FnH1, FnH3
+        Call2 BcdCompare, FnH1, FnH3
         CMP     R0, #0
         BEQ     .done
         BL      FnBreak
-        FnCall3 FnAdd, FnH1, FnH1, FnkOne
-        FnCall3 FnAdd, FnH2, FnH4, FnH1
-        FnCall3 FnMul, FnR, FnR, FnH2
-        FnCall3 FnDiv, FnR, FnR, FnH1
+        Call3 FnAdd, FnH1, FnH1, FnkOne
+        Call3 FnAdd, FnH2, FnH4, FnH1
+        Call3 FnMul, FnR, FnR, FnH2
+        Call3 FnDiv, FnR, FnR, FnH1
         BAL     .loop
 .done:
         B       FuncDone

@@ -13,38 +13,30 @@ FnExpSmall:
         MOV     ER8, ER0
         MOV     ER10, ER2
     ; FnE5 = the integer part of 10 r
-        MOV     R0, #lo(FnE6)
-        MOV     R1, #hi(FnE6)
+        LoadEr0 FnE6
         BL      BcdCopy
         FnScale FnE6, 1
-        FnCall2 BcdIntPart, FnE5, FnE6
-        FnCall1 FnToSmallInt, FnE5
+        Call2 BcdIntPart, FnE5, FnE6
+        Call1 FnToSmallInt, FnE5
         MOV     R2, #10
         MUL     ER0, R2
         PUSH    ER0
     ; s = r - j/10 (exact)
         FnScale FnE5, -1
-        MOV     R0, #lo(FnE5)
-        MOV     R1, #hi(FnE5)
+        LoadEr0 FnE5
         MOV     ER2, ER10
-        MOV     R4, #lo(FnE5)
-        MOV     R5, #hi(FnE5)
+        LoadEr4 FnE5
         BL      FnSub
-        MOV     R0, #lo(FnE6)
-        MOV     R1, #hi(FnE6)
-        MOV     R2, #lo(FnE5)
-        MOV     R3, #hi(FnE5)
-        MOV     R4, #lo(FnkInvFact)
-        MOV     R5, #hi(FnkInvFact)
+        LoadEr0 FnE6
+        LoadEr2 FnE5
+        LoadEr4 FnkInvFact
         MOV     R6, #13
         BL      FnHorner
         POP     ER4
-        MOV     R0, #lo(FnkExpJ)
-        MOV     R1, #hi(FnkExpJ)
+        LoadEr0 FnkExpJ
         ADD     ER4, ER0
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE6)
-        MOV     R3, #hi(FnE6)
+        LoadEr2 FnE6
         BL      FnMul
         POP     XR8
         POP     PC
@@ -75,12 +67,10 @@ FnExpAny:
         L       R0, 7[ER10]
         BNE     .nz
         MOV     ER0, ER8
-        MOV     R2, #lo(FnkOne)
-        MOV     R3, #hi(FnkOne)
+        LoadEr2 FnkOne
         CMP     R14, #0
         BEQ     .copy1
-        MOV     R2, #lo(FnkHalf)
-        MOV     R3, #hi(FnkHalf)
+        LoadEr2 FnkHalf
 .copy1:
         BL      BcdCopy
         B       .ret
@@ -94,38 +84,32 @@ FnExpAny:
         B       FuncMathError
 .inrange:
     ; k = floor(x / ln 10)
-        MOV     R0, #lo(FnE1)
-        MOV     R1, #hi(FnE1)
+        LoadEr0 FnE1
         MOV     ER2, ER10
-        MOV     R4, #lo(FnkLn10)
-        MOV     R5, #hi(FnkLn10)
+        LoadEr4 FnkLn10
         BL      FnDiv
-        FnCall2 FnFloor, FnE2, FnE1
-        FnCall1 FnToSmallInt, FnE2
+        Call2 FnFloor, FnE2, FnE1
+        Call1 FnToSmallInt, FnE2
         MOV     ER12, ER0
     ; r = (x - k ln10a) - k ln10b
-        FnCall3 FnMul, FnE1, FnE2, FnkLn10a
-        MOV     R0, #lo(FnE3)
-        MOV     R1, #hi(FnE3)
+        Call3 FnMul, FnE1, FnE2, FnkLn10a
+        LoadEr0 FnE3
         MOV     ER2, ER10
-        MOV     R4, #lo(FnE1)
-        MOV     R5, #hi(FnE1)
+        LoadEr4 FnE1
         BL      FnSub
-        FnCall3 FnMul, FnE1, FnE2, FnkLn10b
-        FnCall3 FnSub, FnE3, FnE3, FnE1
-        FnCall3 FnAdd, FnE3, FnE3, FnExpLow
-        FnCall2 FnExpSmall, FnE4, FnE3
+        Call3 FnMul, FnE1, FnE2, FnkLn10b
+        Call3 FnSub, FnE3, FnE3, FnE1
+        Call3 FnAdd, FnE3, FnE3, FnExpLow
+        Call2 FnExpSmall, FnE4, FnE3
         CMP     R14, #0
         BEQ     .scale
-        FnCall3 FnMul, FnE4, FnE4, FnkHalf
+        Call3 FnMul, FnE4, FnE4, FnkHalf
 .scale:
-        MOV     R0, #lo(FnE4)
-        MOV     R1, #hi(FnE4)
+        LoadEr0 FnE4
         MOV     ER2, ER12
         BL      FnAddExp
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE4)
-        MOV     R3, #hi(FnE4)
+        LoadEr2 FnE4
         BL      BcdCopy
         BAL     .ret
 .zero:
@@ -153,33 +137,27 @@ FnTenPowCore:
         BNE     .zero
         B       FuncMathError
 .inrange:
-        MOV     R0, #lo(FnE2)
-        MOV     R1, #hi(FnE2)
+        LoadEr0 FnE2
         MOV     ER2, ER10
         BL      FnFloor
-        FnCall1 FnToSmallInt, FnE2
+        Call1 FnToSmallInt, FnE2
         MOV     ER12, ER0
-        MOV     R0, #lo(FnE3)
-        MOV     R1, #hi(FnE3)
+        LoadEr0 FnE3
         MOV     ER2, ER10
-        MOV     R4, #lo(FnE2)
-        MOV     R5, #hi(FnE2)
+        LoadEr4 FnE2
         BL      FnSub
-        FnCall3 FnMul, FnE3, FnE3, FnkLn10
-        FnCall2 FnExpSmall, FnE4, FnE3
-        MOV     R0, #lo(FnE4)
-        MOV     R1, #hi(FnE4)
+        Call3 FnMul, FnE3, FnE3, FnkLn10
+        Call2 FnExpSmall, FnE4, FnE3
+        LoadEr0 FnE4
         MOV     ER2, ER12
         BL      FnAddExp
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE4)
-        MOV     R3, #hi(FnE4)
+        LoadEr2 FnE4
         BL      BcdCopy
         BAL     .ret
 .one:
         MOV     ER0, ER8
-        MOV     R2, #lo(FnkOne)
-        MOV     R3, #hi(FnkOne)
+        LoadEr2 FnkOne
         BL      BcdCopy
         BAL     .ret
 .zero:
@@ -205,98 +183,78 @@ FnLn1pSmall:
         MOV     ER8, ER0
         MOV     ER10, ER2
     ; s
-        MOV     R0, #lo(FnE5)
-        MOV     R1, #hi(FnE5)
-        MOV     R4, #lo(FnkTwo)
-        MOV     R5, #hi(FnkTwo)
+        LoadEr0 FnE5
+        LoadEr4 FnkTwo
         BL      FnAdd
-        MOV     R0, #lo(FnE5)
-        MOV     R1, #hi(FnE5)
+        LoadEr0 FnE5
         MOV     ER2, ER10
-        MOV     R4, #lo(FnE5)
-        MOV     R5, #hi(FnE5)
+        LoadEr4 FnE5
         BL      FnDiv
     ; FnE7 = s^2 (1/3 + s^2/5 + ...)
-        FnCall3 FnMul, FnE6, FnE5, FnE5
-        MOV     R0, #lo(FnE7)
-        MOV     R1, #hi(FnE7)
-        MOV     R2, #lo(FnE6)
-        MOV     R3, #hi(FnE6)
-        MOV     R4, #lo(FnkAtanhCoef+10)
-        MOV     R5, #hi(FnkAtanhCoef+10)
+        Call3 FnMul, FnE6, FnE5, FnE5
+        LoadEr0 FnE7
+        LoadEr2 FnE6
+        LoadEr4 FnkAtanhCoef+10
         MOV     R6, #8
         BL      FnHorner
-        FnCall3 FnMul, FnE7, FnE7, FnE6
+        Call3 FnMul, FnE7, FnE7, FnE6
     ; remainder r = u - 2 s - s u from 7-digit halves s = s1 + s2, u = u1 + u2 (the first
     ; steps are exact, the rest is small)
-        FnCall2 BcdCopy, FnA1, FnE5
-        MOV     R0, #lo(FnA1)
-        MOV     R1, #hi(FnA1)
+        Call2 BcdCopy, FnA1, FnE5
+        LoadEr0 FnA1
         MOV     R2, #7
         BL      BcdClearFrom
-        FnCall3 FnSub, FnA2, FnE5, FnA1
-        MOV     R0, #lo(FnA3)
-        MOV     R1, #hi(FnA3)
+        Call3 FnSub, FnA2, FnE5, FnA1
+        LoadEr0 FnA3
         MOV     ER2, ER10
         BL      BcdCopy
-        MOV     R0, #lo(FnA3)
-        MOV     R1, #hi(FnA3)
+        LoadEr0 FnA3
         MOV     R2, #7
         BL      BcdClearFrom
-        MOV     R0, #lo(FnA4)
-        MOV     R1, #hi(FnA4)
+        LoadEr0 FnA4
         MOV     ER2, ER10
-        MOV     R4, #lo(FnA3)
-        MOV     R5, #hi(FnA3)
+        LoadEr4 FnA3
         BL      FnSub
-        MOV     R0, #lo(FnWI)
-        MOV     R1, #hi(FnWI)
+        LoadEr0 FnWI
         MOV     ER2, ER10
-        MOV     R4, #lo(FnA1)
-        MOV     R5, #hi(FnA1)
+        LoadEr4 FnA1
         BL      FnSub
-        FnCall3 FnSub, FnWI, FnWI, FnA1
-        FnCall3 FnMul, FnE6, FnA1, FnA3
-        FnCall3 FnSub, FnWI, FnWI, FnE6
-        FnCall3 FnSub, FnWI, FnWI, FnA2
-        FnCall3 FnSub, FnWI, FnWI, FnA2
-        FnCall3 FnMul, FnE6, FnA1, FnA4
-        FnCall3 FnSub, FnWI, FnWI, FnE6
-        FnCall3 FnMul, FnE6, FnA2, FnA3
-        FnCall3 FnSub, FnWI, FnWI, FnE6
-        FnCall3 FnMul, FnE6, FnA2, FnA4
-        FnCall3 FnSub, FnWI, FnWI, FnE6
+        Call3 FnSub, FnWI, FnWI, FnA1
+        Call3 FnMul, FnE6, FnA1, FnA3
+        Call3 FnSub, FnWI, FnWI, FnE6
+        Call3 FnSub, FnWI, FnWI, FnA2
+        Call3 FnSub, FnWI, FnWI, FnA2
+        Call3 FnMul, FnE6, FnA1, FnA4
+        Call3 FnSub, FnWI, FnWI, FnE6
+        Call3 FnMul, FnE6, FnA2, FnA3
+        Call3 FnSub, FnWI, FnWI, FnE6
+        Call3 FnMul, FnE6, FnA2, FnA4
+        Call3 FnSub, FnWI, FnWI, FnE6
     ; the rounding of s: r / (2 + u)
-        MOV     R0, #lo(FnE6)
-        MOV     R1, #hi(FnE6)
+        LoadEr0 FnE6
         MOV     ER2, ER10
-        MOV     R4, #lo(FnkTwo)
-        MOV     R5, #hi(FnkTwo)
+        LoadEr4 FnkTwo
         BL      FnAdd
-        FnCall3 FnDiv, FnWI, FnWI, FnE6
+        Call3 FnDiv, FnWI, FnWI, FnE6
     ; t = 2s and its rounding (s - t) + s
-        FnCall3 FnAdd, FnA1, FnE5, FnE5
-        FnCall3 FnSub, FnA2, FnE5, FnA1
-        FnCall3 FnAdd, FnA2, FnA2, FnE5
+        Call3 FnAdd, FnA1, FnE5, FnE5
+        Call3 FnSub, FnA2, FnE5, FnA1
+        Call3 FnAdd, FnA2, FnA2, FnE5
     ; dst = t + t FnE7, and its rounding (t - dst) + t FnE7
-        FnCall3 FnMul, FnE7, FnE7, FnA1
+        Call3 FnMul, FnE7, FnE7, FnA1
         MOV     ER0, ER8
-        MOV     R2, #lo(FnA1)
-        MOV     R3, #hi(FnA1)
-        MOV     R4, #lo(FnE7)
-        MOV     R5, #hi(FnE7)
+        LoadEr2 FnA1
+        LoadEr4 FnE7
         BL      FnAdd
-        MOV     R0, #lo(FnA3)
-        MOV     R1, #hi(FnA3)
-        MOV     R2, #lo(FnA1)
-        MOV     R3, #hi(FnA1)
+        LoadEr0 FnA3
+        LoadEr2 FnA1
         MOV     ER4, ER8
         BL      FnSub
-        FnCall3 FnAdd, FnA3, FnA3, FnE7
+        Call3 FnAdd, FnA3, FnA3, FnE7
     ; FnLnLow = those roundings + 2 r / (2 + u)
-        FnCall3 FnAdd, FnA3, FnA3, FnA2
-        FnCall3 FnAdd, FnA3, FnA3, FnWI
-        FnCall3 FnAdd, FnLnLow, FnA3, FnWI
+        Call3 FnAdd, FnA3, FnA3, FnA2
+        Call3 FnAdd, FnA3, FnA3, FnWI
+        Call3 FnAdd, FnLnLow, FnA3, FnWI
         POP     XR8
         POP     PC
 
@@ -332,27 +290,23 @@ FnLnCore:
         MOV     ER10, ER2
         MOV     R13, R4
     ; near 1: ln(1 + u) with u = x - 1 exact
-        MOV     R0, #lo(FnE1)
-        MOV     R1, #hi(FnE1)
-        MOV     R4, #lo(FnkOne)
-        MOV     R5, #hi(FnkOne)
+        LoadEr0 FnE1
+        LoadEr4 FnkOne
         BL      FnSub
-        FnCall1 FnIsSmallU, FnE1
+        Call1 FnIsSmallU, FnE1
         BGE     .far
-        FnCall2 FnLn1pSmall, FnE2, FnE1
+        Call2 FnLn1pSmall, FnE2, FnE1
         B       .out
 .far:
     ; x = 10^e m, m = d (1 + u), d = m's first two digits
         L       R12, 8[ER10]
-        MOV     R0, #lo(FnE1)
-        MOV     R1, #hi(FnE1)
+        LoadEr0 FnE1
         MOV     ER2, ER10
         BL      BcdCopy
         MOV     R0, #0
         ST      R0, FnE1+8
-        FnCall2 BcdCopy, FnE2, FnE1
-        MOV     R0, #lo(FnE2)
-        MOV     R1, #hi(FnE2)
+        Call2 BcdCopy, FnE2, FnE1
+        LoadEr0 FnE2
         MOV     R2, #2
         BL      BcdClearFrom
     ; table offset: (the two digits as a number - 10) * 10
@@ -367,76 +321,65 @@ FnLnCore:
         MOV     R1, #10
         MUL     ER0, R1
         MOV     ER14, ER0
-        FnCall3 FnSub, FnE3, FnE1, FnE2
-        FnCall3 FnDiv, FnE3, FnE3, FnE2
-        FnCall2 FnLn1pSmall, FnE4, FnE3
-        MOV     R4, #lo(FnkLnDLow)
-        MOV     R5, #hi(FnkLnDLow)
+        Call3 FnSub, FnE3, FnE1, FnE2
+        Call3 FnDiv, FnE3, FnE3, FnE2
+        Call2 FnLn1pSmall, FnE4, FnE3
+        LoadEr4 FnkLnDLow
         ADD     ER4, ER14
-        FnCall2 FnAdd, FnE4, FnE4
+        Call2 FnAdd, FnE4, FnE4
     ; log10 x = e + ln m / ln 10, except for e = -1, where that sum cancels
         CMP     R13, #0
         BEQ     .ln
         CMP     R12, #0xFF
         BEQ     .ln
-        MOV     R4, #lo(FnkLnD)
-        MOV     R5, #hi(FnkLnD)
+        LoadEr4 FnkLnD
         ADD     ER4, ER14
-        FnCall2 FnAdd, FnE4, FnE4
-        FnCall3 FnMul, FnE4, FnE4, FnkInvLn10
+        Call2 FnAdd, FnE4, FnE4
+        Call3 FnMul, FnE4, FnE4, FnkInvLn10
         MOV     R2, R12
         EXTBW   ER2
-        MOV     R0, #lo(FnE3)
-        MOV     R1, #hi(FnE3)
+        LoadEr0 FnE3
         BL      BcdFromInt
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE4)
-        MOV     R3, #hi(FnE4)
-        MOV     R4, #lo(FnE3)
-        MOV     R5, #hi(FnE3)
+        LoadEr2 FnE4
+        LoadEr4 FnE3
         BL      FnAdd
         B       .ret
 .ln:
         MOV     R2, R12
         EXTBW   ER2
-        MOV     R0, #lo(FnE3)
-        MOV     R1, #hi(FnE3)
+        LoadEr0 FnE3
         BL      BcdFromInt
     ; B = ln(1 + u) + low digits of ln d + e ln10b (small)
-        FnCall3 FnMul, FnE2, FnE3, FnkLn10b
-        FnCall3 FnAdd, FnE4, FnE4, FnE2
+        Call3 FnMul, FnE2, FnE3, FnkLn10b
+        Call3 FnAdd, FnE4, FnE4, FnE2
     ; A = e ln10a + ln d; B takes what that sum rounds away, (e ln10a - A) + ln d
-        FnCall3 FnMul, FnE3, FnE3, FnkLn10a
-        MOV     R4, #lo(FnkLnD)
-        MOV     R5, #hi(FnkLnD)
+        Call3 FnMul, FnE3, FnE3, FnkLn10a
+        LoadEr4 FnkLnD
         ADD     ER4, ER14
-        FnCall2 FnAdd, FnE1, FnE3
-        FnCall3 FnSub, FnE3, FnE3, FnE1
-        MOV     R4, #lo(FnkLnD)
-        MOV     R5, #hi(FnkLnD)
+        Call2 FnAdd, FnE1, FnE3
+        Call3 FnSub, FnE3, FnE3, FnE1
+        LoadEr4 FnkLnD
         ADD     ER4, ER14
-        FnCall2 FnAdd, FnE3, FnE3
-        FnCall3 FnAdd, FnE4, FnE4, FnE3
+        Call2 FnAdd, FnE3, FnE3
+        Call3 FnAdd, FnE4, FnE4, FnE3
     ; ln x = A + B, and what that rounds away, (A - ln x) + B (|A| >= |B| in both sums)
-        FnCall3 FnAdd, FnE2, FnE1, FnE4
-        FnCall3 FnSub, FnE1, FnE1, FnE2
-        FnCall3 FnAdd, FnLnLow, FnE1, FnE4
+        Call3 FnAdd, FnE2, FnE1, FnE4
+        Call3 FnSub, FnE1, FnE1, FnE2
+        Call3 FnAdd, FnLnLow, FnE1, FnE4
         B       .out
 .out:
     ; FnE2 = ln x
         CMP     R13, #0
         BNE     .log
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE2)
-        MOV     R3, #hi(FnE2)
+        LoadEr2 FnE2
         BL      BcdCopy
         BAL     .ret
 .log:
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE2)
-        MOV     R3, #hi(FnE2)
-        MOV     R4, #lo(FnkInvLn10)
-        MOV     R5, #hi(FnkInvLn10)
+        LoadEr2 FnE2
+        LoadEr4 FnkInvLn10
         BL      FnMul
 .ret:
         POP     XR12
@@ -458,17 +401,14 @@ FnLn1p:
         BL      FnLn1pSmall
         BAL     .ret
 .large:
-        MOV     R0, #lo(FnE1)
-        MOV     R1, #hi(FnE1)
+        LoadEr0 FnE1
         MOV     ER2, ER10
-        MOV     R4, #lo(FnkOne)
-        MOV     R5, #hi(FnkOne)
+        LoadEr4 FnkOne
         BL      FnAdd
     ; FnLnCore writes FnE1 before it is done with its argument: pass a copy
-        FnCall2 BcdCopy, FnH5, FnE1
+        Call2 BcdCopy, FnH5, FnE1
         MOV     ER0, ER8
-        MOV     R2, #lo(FnH5)
-        MOV     R3, #hi(FnH5)
+        LoadEr2 FnH5
         MOV     R4, #0
         BL      FnLnCore
 .ret:
@@ -483,14 +423,14 @@ FnLn1p:
 FuncExp:
         FnEnter
         FnLoadX
-        FnCall2 FnExpCore, FnR, FnX
+        Call2 FnExpCore, FnR, FnX
         B       FuncDone
 
 ; FuncTenPow: ER0 = dst, ER2 = x. dst = 10^x.
 FuncTenPow:
         FnEnter
         FnLoadX
-        FnCall2 FnTenPowCore, FnR, FnX
+        Call2 FnTenPowCore, FnR, FnX
         B       FuncDone
 
 ; FnPositiveX: a Math ERROR unless FnX > 0.
@@ -509,7 +449,7 @@ FuncLn:
         FnLoadX
         BL      FnPositiveX
         MOV     R4, #0
-        FnCall2 FnLnCore, FnR, FnX
+        Call2 FnLnCore, FnR, FnX
         B       FuncDone
 
 ; FuncLog: ER0 = dst, ER2 = x > 0. dst = log10 x (exact for powers of ten).
@@ -518,7 +458,7 @@ FuncLog:
         FnLoadX
         BL      FnPositiveX
         MOV     R4, #1
-        FnCall2 FnLnCore, FnR, FnX
+        Call2 FnLnCore, FnR, FnX
         B       FuncDone
 
 ; FuncLogB: ER0 = dst, ER2 = base b, stack word = x. dst = log to the base b of x; b <= 0,
@@ -533,10 +473,10 @@ FuncLogB:
         L       R0, FnY+9
         BNE     .bad
         MOV     R4, #0
-        FnCall2 FnLnCore, FnH1, FnY
+        Call2 FnLnCore, FnH1, FnY
         MOV     R4, #0
-        FnCall2 FnLnCore, FnH2, FnX
-        FnCall3 FnDiv, FnR, FnH1, FnH2
+        Call2 FnLnCore, FnH2, FnX
+        Call3 FnDiv, FnR, FnH1, FnH2
         B       FuncDone
 .bad:
         B       FuncMathError
@@ -550,40 +490,35 @@ FuncLogB:
 FnHypPrep:
         PUSH    LR
         L       R14, FnX+9
-        FnCall2 BcdAbs, FnH1, FnX
-        MOV     R0, #lo(FnH1)
-        MOV     R1, #hi(FnH1)
+        Call2 BcdAbs, FnH1, FnX
+        LoadEr0 FnH1
         MOV     ER2, #20
         BL      FnCmpInt
         POP     PC
 
 ; FnHalfExp: ER0 = dst. dst = e^FnH1 / 2.
 FnHalfExp:
-        MOV     R2, #lo(FnH1)
-        MOV     R3, #hi(FnH1)
+        LoadEr2 FnH1
         B       FnExpHalf
 
 ; FnExpPair: FnH2 = e^FnH1, FnH3 = e^-FnH1.
 FnExpPair:
         PUSH    LR
-        FnCall2 FnExpCore, FnH2, FnH1
-        FnCall3 FnDiv, FnH3, FnkOne, FnH2
+        Call2 FnExpCore, FnH2, FnH1
+        Call3 FnDiv, FnH3, FnkOne, FnH2
         POP     PC
 
 ; FnSinhSeries: ER0 = dst. dst = sinh FnH1 by its series (for FnH1 < 1). Uses FnH4, FnH5.
 FnSinhSeries:
         PUSH    LR
         PUSH    ER0
-        FnCall3 FnMul, FnH4, FnH1, FnH1
-        MOV     R4, #lo(FnkSinhCoef)
-        MOV     R5, #hi(FnkSinhCoef)
+        Call3 FnMul, FnH4, FnH1, FnH1
+        LoadEr4 FnkSinhCoef
         MOV     R6, #11
-        FnCall2 FnHorner, FnH5, FnH4
+        Call2 FnHorner, FnH5, FnH4
         POP     ER0
-        MOV     R2, #lo(FnH5)
-        MOV     R3, #hi(FnH5)
-        MOV     R4, #lo(FnH1)
-        MOV     R5, #hi(FnH1)
+        LoadEr2 FnH5
+        LoadEr4 FnH1
         BL      FnMul
         POP     PC
 
@@ -594,18 +529,18 @@ FuncSinh:
         BL      FnHypPrep
         CMP     R0, #0xFF
         BEQ     .notlarge
-        FnCall1 FnHalfExp, FnR
+        Call1 FnHalfExp, FnR
         BAL     .sign
 .notlarge:
         L       R0, FnH1+8
         CMP     R0, #0
         BGES    .mid
-        FnCall1 FnSinhSeries, FnR
+        Call1 FnSinhSeries, FnR
         BAL     .sign
 .mid:
         BL      FnExpPair
-        FnCall3 FnSub, FnR, FnH2, FnH3
-        FnCall3 FnMul, FnR, FnR, FnkHalf
+        Call3 FnSub, FnR, FnH2, FnH3
+        Call3 FnMul, FnR, FnR, FnkHalf
 .sign:
         MOV     R0, R14
         BL      FnSetSign
@@ -618,12 +553,12 @@ FuncCosh:
         BL      FnHypPrep
         CMP     R0, #0xFF
         BEQ     .notlarge
-        FnCall1 FnHalfExp, FnR
+        Call1 FnHalfExp, FnR
         B       FuncDone
 .notlarge:
         BL      FnExpPair
-        FnCall3 FnAdd, FnR, FnH2, FnH3
-        FnCall3 FnMul, FnR, FnR, FnkHalf
+        Call3 FnAdd, FnR, FnH2, FnH3
+        Call3 FnMul, FnR, FnR, FnkHalf
         B       FuncDone
 
 ; FuncTanh: ER0 = dst, ER2 = x.
@@ -633,26 +568,26 @@ FuncTanh:
         BL      FnHypPrep
         CMP     R0, #0xFF
         BEQ     .notlarge
-        FnCall2 BcdCopy, FnR, FnkOne
+        Call2 BcdCopy, FnR, FnkOne
         BAL     .sign
 .notlarge:
         L       R0, FnH1+8
         CMP     R0, #0
         BGES    .mid
     ; small: sinh by its series over cosh
-        FnCall1 FnSinhSeries, FnR2
+        Call1 FnSinhSeries, FnR2
         BL      FnExpPair
-        FnCall3 FnAdd, FnH2, FnH2, FnH3
-        FnCall3 FnMul, FnH2, FnH2, FnkHalf
-        FnCall3 FnDiv, FnR, FnR2, FnH2
+        Call3 FnAdd, FnH2, FnH2, FnH3
+        Call3 FnMul, FnH2, FnH2, FnkHalf
+        Call3 FnDiv, FnR, FnR2, FnH2
         BAL     .sign
 .mid:
     ; (e^2x - 1) / (e^2x + 1)
-        FnCall3 FnAdd, FnH1, FnH1, FnH1
-        FnCall2 FnExpCore, FnH2, FnH1
-        FnCall3 FnSub, FnH3, FnH2, FnkOne
-        FnCall3 FnAdd, FnH2, FnH2, FnkOne
-        FnCall3 FnDiv, FnR, FnH3, FnH2
+        Call3 FnAdd, FnH1, FnH1, FnH1
+        Call2 FnExpCore, FnH2, FnH1
+        Call3 FnSub, FnH3, FnH2, FnkOne
+        Call3 FnAdd, FnH2, FnH2, FnkOne
+        Call3 FnDiv, FnR, FnH3, FnH2
 .sign:
         MOV     R0, R14
         BL      FnSetSign
@@ -662,8 +597,8 @@ FuncTanh:
 FnLnPlusLn2:
         PUSH    LR
         MOV     R4, #0
-        FnCall2 FnLnCore, FnR, FnH1
-        FnCall3 FnAdd, FnR, FnR, FnkLn2
+        Call2 FnLnCore, FnR, FnH1
+        Call3 FnAdd, FnR, FnR, FnkLn2
         POP     PC
 
 ; FuncAsinh: ER0 = dst, ER2 = x. ln(1 + u), u = |x| + x^2 / (1 + sqrt(1 + x^2)).
@@ -671,20 +606,20 @@ FuncAsinh:
         FnEnter
         FnLoadX
         L       R14, FnX+9
-        FnCall2 BcdAbs, FnH1, FnX
+        Call2 BcdAbs, FnH1, FnX
         L       R0, FnH1+8
         CMP     R0, #20
         BLTS    .normal
         BL      FnLnPlusLn2
         BAL     .sign
 .normal:
-        FnCall3 FnMul, FnH2, FnH1, FnH1
-        FnCall3 FnAdd, FnH3, FnH2, FnkOne
-        FnCall2 FnSqrtCore, FnH4, FnH3
-        FnCall3 FnAdd, FnH4, FnH4, FnkOne
-        FnCall3 FnDiv, FnH2, FnH2, FnH4
-        FnCall3 FnAdd, FnH2, FnH2, FnH1
-        FnCall2 FnLn1p, FnR, FnH2
+        Call3 FnMul, FnH2, FnH1, FnH1
+        Call3 FnAdd, FnH3, FnH2, FnkOne
+        Call2 FnSqrtCore, FnH4, FnH3
+        Call3 FnAdd, FnH4, FnH4, FnkOne
+        Call3 FnDiv, FnH2, FnH2, FnH4
+        Call3 FnAdd, FnH2, FnH2, FnH1
+        Call2 FnLn1p, FnR, FnH2
 .sign:
         MOV     R0, R14
         BL      FnSetSign
@@ -694,24 +629,24 @@ FuncAsinh:
 FuncAcosh:
         FnEnter
         FnLoadX
-        FnCall2 BcdCompare, FnX, FnkOne
+        Call2 BcdCompare, FnX, FnkOne
         CMP     R0, #0xFF
         BNE     .ok
         B       FuncMathError
 .ok:
-        FnCall2 BcdCopy, FnH1, FnX
+        Call2 BcdCopy, FnH1, FnX
         L       R0, FnH1+8
         CMP     R0, #20
         BLTS    .normal
         BL      FnLnPlusLn2
         B       FuncDone
 .normal:
-        FnCall3 FnSub, FnH1, FnX, FnkOne
-        FnCall3 FnAdd, FnH2, FnX, FnkOne
-        FnCall3 FnMul, FnH2, FnH2, FnH1
-        FnCall2 FnSqrtCore, FnH3, FnH2
-        FnCall3 FnAdd, FnH3, FnH3, FnH1
-        FnCall2 FnLn1p, FnR, FnH3
+        Call3 FnSub, FnH1, FnX, FnkOne
+        Call3 FnAdd, FnH2, FnX, FnkOne
+        Call3 FnMul, FnH2, FnH2, FnH1
+        Call2 FnSqrtCore, FnH3, FnH2
+        Call3 FnAdd, FnH3, FnH3, FnH1
+        Call2 FnLn1p, FnR, FnH3
         B       FuncDone
 
 ; FuncAtanh: ER0 = dst, ER2 = x, |x| < 1. ln(1 + u) / 2, u = 2|x| / (1 - |x|).
@@ -724,11 +659,11 @@ FuncAtanh:
         B       FuncMathError
 .ok:
         L       R14, FnX+9
-        FnCall3 FnSub, FnH2, FnkOne, FnH1
-        FnCall3 FnAdd, FnH3, FnH1, FnH1
-        FnCall3 FnDiv, FnH3, FnH3, FnH2
-        FnCall2 FnLn1p, FnR, FnH3
-        FnCall3 FnMul, FnR, FnR, FnkHalf
+        Call3 FnSub, FnH2, FnkOne, FnH1
+        Call3 FnAdd, FnH3, FnH1, FnH1
+        Call3 FnDiv, FnH3, FnH3, FnH2
+        Call2 FnLn1p, FnR, FnH3
+        Call3 FnMul, FnR, FnR, FnkHalf
         MOV     R0, R14
         BL      FnSetSign
         B       FuncDone

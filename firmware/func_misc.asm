@@ -8,12 +8,12 @@
 ; FuncPi / FuncE: ER0 = dst. dst = pi / e.
 FuncPi:
         FnEnter
-        FnCall2 BcdCopy, FnR, FnkPi
+        Call2 BcdCopy, FnR, FnkPi
         B       FuncDone
 
 FuncE:
         FnEnter
-        FnCall2 BcdCopy, FnR, FnkE
+        Call2 BcdCopy, FnR, FnkE
         B       FuncDone
 
 ; ---------------------------------------------------------------------------------------------
@@ -27,13 +27,13 @@ FuncToDms:
         FnEnter
         FnLoadX
         L       R14, FnX+9
-        FnCall2 BcdAbs, FnH1, FnX
-        FnCall2 BcdIntPart, FnR, FnH1
-        FnCall3 FnSub, FnH2, FnH1, FnR
-        FnCall3 FnMul, FnH2, FnH2, FnkSixty
-        FnCall2 BcdIntPart, FnR2, FnH2
-        FnCall3 FnSub, FnH3, FnH2, FnR2
-        FnCall3 FnMul, FnR3, FnH3, FnkSixty
+        Call2 BcdAbs, FnH1, FnX
+        Call2 BcdIntPart, FnR, FnH1
+        Call3 FnSub, FnH2, FnH1, FnR
+        Call3 FnMul, FnH2, FnH2, FnkSixty
+        Call2 BcdIntPart, FnR2, FnH2
+        Call3 FnSub, FnH3, FnH2, FnR2
+        Call3 FnMul, FnR3, FnH3, FnkSixty
         L       R0, FnR3+7
         BEQ     .signs
     ; round to 10 decimals: 11 + exponent significant digits
@@ -42,29 +42,28 @@ FuncToDms:
         CMP     R4, #0
         BGTS    .round
     ; less than 1e-10: no seconds at all
-        MOV     R0, #lo(FnR3)
-        MOV     R1, #hi(FnR3)
+        LoadEr0 FnR3
         MOV     R4, #10
         BL      BcdBufZero
         BAL     .signs
 .round:
-        FnCall2 BcdRound, FnR3, FnR3
-        FnCall2 BcdCompare, FnR3, FnkSixty
+        Call2 BcdRound, FnR3, FnR3
+        Call2 BcdCompare, FnR3, FnkSixty
         CMP     R0, #0xFF
         BEQ     .signs
-        FnCall3 FnSub, FnR3, FnR3, FnkSixty
-        FnCall3 FnAdd, FnR2, FnR2, FnkOne
-        FnCall2 BcdCompare, FnR2, FnkSixty
+        Call3 FnSub, FnR3, FnR3, FnkSixty
+        Call3 FnAdd, FnR2, FnR2, FnkOne
+        Call2 BcdCompare, FnR2, FnkSixty
         CMP     R0, #0xFF
         BEQ     .signs
-        FnCall3 FnSub, FnR2, FnR2, FnkSixty
-        FnCall3 FnAdd, FnR, FnR, FnkOne
+        Call3 FnSub, FnR2, FnR2, FnkSixty
+        Call3 FnAdd, FnR, FnR, FnkOne
 .signs:
         CMP     R14, #0
         BEQ     .done
-        FnCall2 BcdNegate, FnR, FnR
-        FnCall2 BcdNegate, FnR2, FnR2
-        FnCall2 BcdNegate, FnR3, FnR3
+        Call2 BcdNegate, FnR, FnR
+        Call2 BcdNegate, FnR2, FnR2
+        Call2 BcdNegate, FnR3, FnR3
 .done:
         B       FuncDone3
 
@@ -74,18 +73,15 @@ FuncFromDms:
         FnEnter
         MOV     R14, #0
         MOV     ER8, ER2
-        MOV     R0, #lo(FnH1)
-        MOV     R1, #hi(FnH1)
+        LoadEr0 FnH1
         BL      BcdAbs
         MOV     ER2, ER8
         ADD     ER2, #10
-        MOV     R0, #lo(FnH2)
-        MOV     R1, #hi(FnH2)
+        LoadEr0 FnH2
         BL      BcdAbs
         MOV     ER2, ER8
         ADD     ER2, #20
-        MOV     R0, #lo(FnH3)
-        MOV     R1, #hi(FnH3)
+        LoadEr0 FnH3
         BL      BcdAbs
         L       R0, 9[ER8]
         OR      R14, R0
@@ -93,10 +89,10 @@ FuncFromDms:
         OR      R14, R0
         L       R0, 29[ER8]
         OR      R14, R0
-        FnCall3 FnDiv, FnH3, FnH3, FnkSixty
-        FnCall3 FnAdd, FnH2, FnH2, FnH3
-        FnCall3 FnDiv, FnH2, FnH2, FnkSixty
-        FnCall3 FnAdd, FnR, FnH1, FnH2
+        Call3 FnDiv, FnH3, FnH3, FnkSixty
+        Call3 FnAdd, FnH2, FnH2, FnH3
+        Call3 FnDiv, FnH2, FnH2, FnkSixty
+        Call3 FnAdd, FnR, FnH1, FnH2
         MOV     R0, R14
         BL      FnSetSign
         B       FuncDone
@@ -128,8 +124,7 @@ FuncRand:
         MOV     R5, #0x03
         CMP     ER2, ER4
         BGE     .step
-        MOV     R0, #lo(FnR)
-        MOV     R1, #hi(FnR)
+        LoadEr0 FnR
         BL      BcdFromInt
         FnScale FnR, -3
         B       FuncDone

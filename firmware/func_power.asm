@@ -12,14 +12,12 @@ FnSqrtCore:
         PUSH    XR8
         PUSH    XR12
         MOV     ER8, ER0
-        MOV     R0, #lo(FnE1)
-        MOV     R1, #hi(FnE1)
+        LoadEr0 FnE1
         BL      BcdCopy
         L       R0, FnE1+7
         BNE     .nz
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE1)
-        MOV     R3, #hi(FnE1)
+        LoadEr2 FnE1
         BL      BcdCopy
         B       .ret
 .nz:
@@ -36,25 +34,22 @@ FnSqrtCore:
         BEQ     .guess
         MOV     ER2, #6
 .guess:
-        MOV     R0, #lo(FnE2)
-        MOV     R1, #hi(FnE2)
+        LoadEr0 FnE2
         BL      BcdFromInt
         MOV     R13, #7
 .iter:
         BL      FnBreak
-        FnCall3 FnDiv, FnE3, FnE1, FnE2
-        FnCall3 FnAdd, FnE3, FnE3, FnE2
-        FnCall3 FnMul, FnE2, FnE3, FnkHalf
+        Call3 FnDiv, FnE3, FnE1, FnE2
+        Call3 FnAdd, FnE3, FnE3, FnE2
+        Call3 FnMul, FnE2, FnE3, FnkHalf
         ADD     R13, #-1
         BNE     .iter
         MOV     R2, R12
         EXTBW   ER2
-        MOV     R0, #lo(FnE2)
-        MOV     R1, #hi(FnE2)
+        LoadEr0 FnE2
         BL      FnAddExp
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE2)
-        MOV     R3, #hi(FnE2)
+        LoadEr2 FnE2
         BL      BcdCopy
 .ret:
         POP     XR12
@@ -68,14 +63,12 @@ FnCbrtCore:
         PUSH    XR8
         PUSH    XR12
         MOV     ER8, ER0
-        MOV     R0, #lo(FnE1)
-        MOV     R1, #hi(FnE1)
+        LoadEr0 FnE1
         BL      BcdCopy
         L       R0, FnE1+7
         BNE     .nz
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE1)
-        MOV     R3, #hi(FnE1)
+        LoadEr2 FnE1
         BL      BcdCopy
         B       .ret
 .nz:
@@ -102,33 +95,29 @@ FnCbrtCore:
 .g:
         MOV     R2, R0
         MOV     R3, #0
-        MOV     R0, #lo(FnE2)
-        MOV     R1, #hi(FnE2)
+        LoadEr0 FnE2
         BL      BcdFromInt
-        MOV     R0, #lo(FnE4)
-        MOV     R1, #hi(FnE4)
+        LoadEr0 FnE4
         MOV     ER2, #3
         BL      BcdFromInt
         MOV     R13, #9
 .iter:
         BL      FnBreak
     ; y = (2y + m / y^2) / 3
-        FnCall3 FnMul, FnE3, FnE2, FnE2
-        FnCall3 FnDiv, FnE3, FnE1, FnE3
-        FnCall3 FnAdd, FnE3, FnE3, FnE2
-        FnCall3 FnAdd, FnE3, FnE3, FnE2
-        FnCall3 FnDiv, FnE2, FnE3, FnE4
+        Call3 FnMul, FnE3, FnE2, FnE2
+        Call3 FnDiv, FnE3, FnE1, FnE3
+        Call3 FnAdd, FnE3, FnE3, FnE2
+        Call3 FnAdd, FnE3, FnE3, FnE2
+        Call3 FnDiv, FnE2, FnE3, FnE4
         ADD     R13, #-1
         BNE     .iter
         MOV     R2, R12
         EXTBW   ER2
-        MOV     R0, #lo(FnE2)
-        MOV     R1, #hi(FnE2)
+        LoadEr0 FnE2
         BL      FnAddExp
         ST      R14, FnE2+9
         MOV     ER0, ER8
-        MOV     R2, #lo(FnE2)
-        MOV     R3, #hi(FnE2)
+        LoadEr2 FnE2
         BL      BcdCopy
 .ret:
         POP     XR12
@@ -147,14 +136,14 @@ FuncSqrt:
         BEQ     .ok
         B       FuncMathError
 .ok:
-        FnCall2 FnSqrtCore, FnR, FnX
+        Call2 FnSqrtCore, FnR, FnX
         B       FuncDone
 
 ; FuncCbrt: ER0 = dst, ER2 = x. dst = cube root of x (any sign).
 FuncCbrt:
         FnEnter
         FnLoadX
-        FnCall2 FnCbrtCore, FnR, FnX
+        Call2 FnCbrtCore, FnR, FnX
         B       FuncDone
 
 ; FuncPower: ER0 = dst (the base, and the result), ER2 = the exponent: dst = dst^src, as
@@ -163,12 +152,10 @@ FuncPower:
         FnEnter
         PUSH    ER2
         MOV     ER2, ER0
-        MOV     R0, #lo(FnX)
-        MOV     R1, #hi(FnX)
+        LoadEr0 FnX
         BL      BcdCopy
         POP     ER2
-        MOV     R0, #lo(FnY)
-        MOV     R1, #hi(FnY)
+        LoadEr0 FnY
         BL      BcdCopy
         B       FnPowXY
 
@@ -186,7 +173,7 @@ FnPowXY:
         BNE     .one
         B       FuncMathError
 .one:
-        FnCall2 BcdCopy, FnR, FnkOne
+        Call2 BcdCopy, FnR, FnkOne
         B       FuncDone
 .ynz:
         L       R0, FnX+7
@@ -195,10 +182,10 @@ FnPowXY:
         BEQ     .zero
         B       FuncMathError
 .zero:
-        FnCall2 BcdCopy, FnR, FnX
+        Call2 BcdCopy, FnR, FnX
         B       FuncDone
 .xnz:
-        FnCall1 FnIsInt, FnY
+        Call1 FnIsInt, FnY
         ST      R0, FuncWIsInt
         CMP     R0, #0
         BEQ     .real
@@ -207,7 +194,7 @@ FnPowXY:
         BGES    .real
     ; whole y, |y| <= 32: the bits of |y| select the squares of x; for y < 0 the reciprocal
     ; of the power when it cannot overflow, else the power of 1/x
-        FnCall1 FnToSmallInt, FnY
+        Call1 FnToSmallInt, FnY
         MOV     ER12, ER0
         MOV     R15, #0
         TB      R13.7
@@ -223,7 +210,7 @@ FnPowXY:
         BLT     .squaring
         B       .real
 .squaring:
-        FnCall2 BcdCopy, FnH1, FnX
+        Call2 BcdCopy, FnH1, FnX
         CMP     R15, #0
         BEQ     .npos
     ; safe when 1e-98 <= |x|^|y| < 1e99: (e + 1) |y| <= 99 for e >= 0, -e |y| <= 98 below
@@ -242,27 +229,27 @@ FnPowXY:
         CMP     ER0, ER2
         BLE     .npos
 .invbase:
-        FnCall3 FnDiv, FnH1, FnkOne, FnX
+        Call3 FnDiv, FnH1, FnkOne, FnX
         MOV     R15, #0
 .npos:
-        FnCall2 BcdCopy, FnR, FnkOne
+        Call2 BcdCopy, FnR, FnkOne
 .bit:
         BL      FnBreak
         TB      R12.0
         BEQ     .square
-        FnCall3 FnMul, FnR, FnR, FnH1
+        Call3 FnMul, FnR, FnR, FnH1
 .square:
         SRLC    R12, #1
         SRL     R13, #1
         MOV     R0, R12
         OR      R0, R13
         BEQ     .done
-        FnCall3 FnMul, FnH1, FnH1, FnH1
+        Call3 FnMul, FnH1, FnH1, FnH1
         BAL     .bit
 .done:
         CMP     R15, #0
         BEQ     .out
-        FnCall3 FnDiv, FnR, FnkOne, FnR
+        Call3 FnDiv, FnR, FnkOne, FnR
 .out:
         B       FuncDone
 .real:
@@ -274,18 +261,17 @@ FnPowXY:
         BNE     .parity
         B       FuncMathError
 .parity:
-        FnCall1 FnMod4, FnY
+        Call1 FnMod4, FnY
         AND     R0, #1
         MOV     R14, R0
 .xpos:
-        FnCall2 BcdAbs, FnH1, FnX
+        Call2 BcdAbs, FnH1, FnX
         MOV     R4, #0
-        FnCall2 FnLnCore, FnH2, FnH1
+        Call2 FnLnCore, FnH2, FnH1
     ; y ln|x| beyond the range: the result overflows, or is 0 when the product is negative
-        MOV     R0, #lo(FnY)
-        MOV     R1, #hi(FnY)
+        LoadEr0 FnY
         PUSH    ER0
-        FnCall2 BcdMul, FnH3, FnH2
+        Call2 BcdMul, FnH3, FnH2
         ADD     SP, #2
         BGE     .split
         L       R0, FnH2+9
@@ -294,37 +280,34 @@ FnPowXY:
         BNE     .under
         B       FuncMathError
 .under:
-        MOV     R0, #lo(FnR)
-        MOV     R1, #hi(FnR)
+        LoadEr0 FnR
         MOV     R4, #10
         BL      BcdBufZero
         B       FuncDone
 .split:
     ; y ln|x| to about 20 digits: y = y1 + y2 and ln|x| = h1 + h2 + FnLnLow with y1, h1 of
     ; 7 digits, so y1 h1 is exact and the rest is small
-        FnCall2 BcdCopy, FnH4, FnY
-        MOV     R0, #lo(FnH4)
-        MOV     R1, #hi(FnH4)
+        Call2 BcdCopy, FnH4, FnY
+        LoadEr0 FnH4
         MOV     R2, #7
         BL      BcdClearFrom
-        FnCall3 FnSub, FnH5, FnY, FnH4
-        FnCall2 BcdCopy, FnH1, FnH2
-        MOV     R0, #lo(FnH1)
-        MOV     R1, #hi(FnH1)
+        Call3 FnSub, FnH5, FnY, FnH4
+        Call2 BcdCopy, FnH1, FnH2
+        LoadEr0 FnH1
         MOV     R2, #7
         BL      BcdClearFrom
-        FnCall3 FnSub, FnH2, FnH2, FnH1
+        Call3 FnSub, FnH2, FnH2, FnH1
     ; FnExpLow = y FnLnLow + y1 h2 + y2 h1 + y2 h2, FnH3 = y1 h1
-        FnCall3 FnMul, FnExpLow, FnY, FnLnLow
-        FnCall3 FnMul, FnH3, FnH4, FnH2
-        FnCall3 FnAdd, FnExpLow, FnExpLow, FnH3
-        FnCall3 FnMul, FnH3, FnH5, FnH1
-        FnCall3 FnAdd, FnExpLow, FnExpLow, FnH3
-        FnCall3 FnMul, FnH3, FnH5, FnH2
-        FnCall3 FnAdd, FnExpLow, FnExpLow, FnH3
-        FnCall3 FnMul, FnH3, FnH4, FnH1
+        Call3 FnMul, FnExpLow, FnY, FnLnLow
+        Call3 FnMul, FnH3, FnH4, FnH2
+        Call3 FnAdd, FnExpLow, FnExpLow, FnH3
+        Call3 FnMul, FnH3, FnH5, FnH1
+        Call3 FnAdd, FnExpLow, FnExpLow, FnH3
+        Call3 FnMul, FnH3, FnH5, FnH2
+        Call3 FnAdd, FnExpLow, FnExpLow, FnH3
+        Call3 FnMul, FnH3, FnH4, FnH1
         MOV     R4, #0
-        FnCall2 FnExpAny, FnR, FnH3
+        Call2 FnExpAny, FnR, FnH3
         MOV     R0, R14
         BL      FnSetSign
         B       FuncDone
@@ -339,8 +322,7 @@ FuncRoot:
         BNE     .nnz
         B       FuncMathError
 .nnz:
-        MOV     R0, #lo(FnX)
-        MOV     R1, #hi(FnX)
+        LoadEr0 FnX
         MOV     ER2, #2
         BL      FnCmpInt
         CMP     R0, #0
@@ -349,16 +331,15 @@ FuncRoot:
         BEQ     .sqrt
         B       FuncMathError
 .sqrt:
-        FnCall2 FnSqrtCore, FnR, FnY
+        Call2 FnSqrtCore, FnR, FnY
         B       FuncDone
 .not2:
-        MOV     R0, #lo(FnX)
-        MOV     R1, #hi(FnX)
+        LoadEr0 FnX
         MOV     ER2, #3
         BL      FnCmpInt
         CMP     R0, #0
         BNE     .general
-        FnCall2 FnCbrtCore, FnR, FnY
+        Call2 FnCbrtCore, FnR, FnY
         B       FuncDone
 .general:
         L       R0, FnY+7
@@ -367,16 +348,16 @@ FuncRoot:
         BEQ     .zero
         B       FuncMathError
 .zero:
-        FnCall2 BcdCopy, FnR, FnY
+        Call2 BcdCopy, FnR, FnY
         B       FuncDone
 .ynz:
         MOV     R14, #0
         L       R0, FnY+9
         BEQ     .ypos
-        FnCall1 FnIsInt, FnX
+        Call1 FnIsInt, FnX
         CMP     R0, #0
         BEQ     .even
-        FnCall1 FnMod4, FnX
+        Call1 FnMod4, FnX
         AND     R0, #1
         BNE     .odd
 .even:
@@ -384,16 +365,15 @@ FuncRoot:
 .odd:
         MOV     R14, #1
 .ypos:
-        FnCall2 BcdAbs, FnH1, FnY
+        Call2 BcdAbs, FnH1, FnY
         MOV     R4, #0
-        FnCall2 FnLnCore, FnH2, FnH1
+        Call2 FnLnCore, FnH2, FnH1
     ; q = ln|y| / n, and what it lacks: (ln|y| - q n + FnLnLow) / n, with q n from 7-digit
     ; halves q = q1 + q2, n = n1 + n2 (q1 n1 is exact). q beyond the range: the root
     ; overflows, or is 0 when q is negative.
-        MOV     R0, #lo(FnX)
-        MOV     R1, #hi(FnX)
+        LoadEr0 FnX
         PUSH    ER0
-        FnCall2 BcdDiv, FnH3, FnH2
+        Call2 BcdDiv, FnH3, FnH2
         ADD     SP, #2
         BGE     .quotient
         L       R0, FnH2+9
@@ -402,36 +382,33 @@ FuncRoot:
         BNE     .tiny
         B       FuncMathError
 .tiny:
-        MOV     R0, #lo(FnR)
-        MOV     R1, #hi(FnR)
+        LoadEr0 FnR
         MOV     R4, #10
         BL      BcdBufZero
         B       FuncDone
 .quotient:
-        FnCall2 BcdCopy, FnH4, FnH3
-        MOV     R0, #lo(FnH4)
-        MOV     R1, #hi(FnH4)
+        Call2 BcdCopy, FnH4, FnH3
+        LoadEr0 FnH4
         MOV     R2, #7
         BL      BcdClearFrom
-        FnCall3 FnSub, FnH5, FnH3, FnH4
-        FnCall2 BcdCopy, FnA1, FnX
-        MOV     R0, #lo(FnA1)
-        MOV     R1, #hi(FnA1)
+        Call3 FnSub, FnH5, FnH3, FnH4
+        Call2 BcdCopy, FnA1, FnX
+        LoadEr0 FnA1
         MOV     R2, #7
         BL      BcdClearFrom
-        FnCall3 FnSub, FnA2, FnX, FnA1
-        FnCall3 FnMul, FnA3, FnH4, FnA1
-        FnCall3 FnSub, FnH2, FnH2, FnA3
-        FnCall3 FnMul, FnA3, FnH4, FnA2
-        FnCall3 FnSub, FnH2, FnH2, FnA3
-        FnCall3 FnMul, FnA3, FnH5, FnA1
-        FnCall3 FnSub, FnH2, FnH2, FnA3
-        FnCall3 FnMul, FnA3, FnH5, FnA2
-        FnCall3 FnSub, FnH2, FnH2, FnA3
-        FnCall3 FnAdd, FnH2, FnH2, FnLnLow
-        FnCall3 FnDiv, FnExpLow, FnH2, FnX
+        Call3 FnSub, FnA2, FnX, FnA1
+        Call3 FnMul, FnA3, FnH4, FnA1
+        Call3 FnSub, FnH2, FnH2, FnA3
+        Call3 FnMul, FnA3, FnH4, FnA2
+        Call3 FnSub, FnH2, FnH2, FnA3
+        Call3 FnMul, FnA3, FnH5, FnA1
+        Call3 FnSub, FnH2, FnH2, FnA3
+        Call3 FnMul, FnA3, FnH5, FnA2
+        Call3 FnSub, FnH2, FnH2, FnA3
+        Call3 FnAdd, FnH2, FnH2, FnLnLow
+        Call3 FnDiv, FnExpLow, FnH2, FnX
         MOV     R4, #0
-        FnCall2 FnExpAny, FnR, FnH3
+        Call2 FnExpAny, FnR, FnH3
         MOV     R0, R14
         BL      FnSetSign
         B       FuncDone

@@ -12,16 +12,13 @@ FnSinT:
         MOV     ER8, ER0
         MOV     ER10, ER2
         MOV     ER4, ER2
-        MOV     R0, #lo(FnA1)
-        MOV     R1, #hi(FnA1)
+        LoadEr0 FnA1
         BL      FnMul
-        MOV     R4, #lo(FnkSinCoef)
-        MOV     R5, #hi(FnkSinCoef)
+        LoadEr4 FnkSinCoef
         MOV     R6, #10
-        FnCall2 FnHorner, FnA2, FnA1
+        Call2 FnHorner, FnA2, FnA1
         MOV     ER0, ER8
-        MOV     R2, #lo(FnA2)
-        MOV     R3, #hi(FnA2)
+        LoadEr2 FnA2
         MOV     ER4, ER10
         BL      FnMul
         POP     XR8
@@ -32,14 +29,11 @@ FnCosT:
         PUSH    XR8
         MOV     ER8, ER0
         MOV     ER4, ER2
-        MOV     R0, #lo(FnA1)
-        MOV     R1, #hi(FnA1)
+        LoadEr0 FnA1
         BL      FnMul
         MOV     ER0, ER8
-        MOV     R2, #lo(FnA1)
-        MOV     R3, #hi(FnA1)
-        MOV     R4, #lo(FnkCosCoef)
-        MOV     R5, #hi(FnkCosCoef)
+        LoadEr2 FnA1
+        LoadEr4 FnkCosCoef
         MOV     R6, #11
         BL      FnHorner
         POP     XR8
@@ -51,12 +45,10 @@ FnCosT:
 ; Uses FnH1-FnH4.
 FnTrigReduce:
         PUSH    LR
-        FnCall2 BcdAbs, FnH1, FnX
-        MOV     R4, #lo(FnkTrigLimit)
-        MOV     R5, #hi(FnkTrigLimit)
+        Call2 BcdAbs, FnH1, FnX
+        LoadEr4 FnkTrigLimit
         BL      FnUnitEntry
-        MOV     R0, #lo(FnH1)
-        MOV     R1, #hi(FnH1)
+        LoadEr0 FnH1
         MOV     ER2, ER4
         BL      BcdCompare
         CMP     R0, #0xFF
@@ -64,43 +56,39 @@ FnTrigReduce:
         B       FuncMathError
 .small:
     ; q = floor(x / quarter + 1/2)
-        MOV     R4, #lo(FnkInvQuarter)
-        MOV     R5, #hi(FnkInvQuarter)
+        LoadEr4 FnkInvQuarter
         BL      FnUnitEntry
-        FnCall2 FnMul, FnH1, FnX
-        FnCall3 FnAdd, FnH1, FnH1, FnkHalf
-        FnCall2 FnFloor, FnH2, FnH1
-        FnCall1 FnMod4, FnH2
+        Call2 FnMul, FnH1, FnX
+        Call3 FnAdd, FnH1, FnH1, FnkHalf
+        Call2 FnFloor, FnH2, FnH1
+        Call1 FnMod4, FnH2
         ST      R0, FuncWQuad
         L       R0, FuncWUnit
         CMP     R0, #FuncUnitRad
         BNE     .exact
     ; radians: t = x - q pi/2 with pi/2 in four parts (q times each of the first three is exact)
-        FnCall3 FnMul, FnH1, FnH2, FnkHalfPi1
-        FnCall3 FnSub, FnH4, FnX, FnH1
-        FnCall3 FnMul, FnH1, FnH2, FnkHalfPi2
-        FnCall3 FnSub, FnH4, FnH4, FnH1
-        FnCall3 FnMul, FnH1, FnH2, FnkHalfPi3
-        FnCall3 FnSub, FnH4, FnH4, FnH1
-        FnCall3 FnMul, FnH1, FnH2, FnkHalfPi4
-        FnCall3 FnSub, FnH4, FnH4, FnH1
+        Call3 FnMul, FnH1, FnH2, FnkHalfPi1
+        Call3 FnSub, FnH4, FnX, FnH1
+        Call3 FnMul, FnH1, FnH2, FnkHalfPi2
+        Call3 FnSub, FnH4, FnH4, FnH1
+        Call3 FnMul, FnH1, FnH2, FnkHalfPi3
+        Call3 FnSub, FnH4, FnH4, FnH1
+        Call3 FnMul, FnH1, FnH2, FnkHalfPi4
+        Call3 FnSub, FnH4, FnH4, FnH1
     ; no exact angle to look at in radians
-        MOV     R0, #lo(FnH3)
-        MOV     R1, #hi(FnH3)
+        LoadEr0 FnH3
         MOV     R4, #10
         BL      BcdBufZero
         POP     PC
 .exact:
     ; degrees and grads: x - q quarter is exact, then to radians
-        MOV     R4, #lo(FnkQuarter)
-        MOV     R5, #hi(FnkQuarter)
+        LoadEr4 FnkQuarter
         BL      FnUnitEntry
-        FnCall2 FnMul, FnH1, FnH2
-        FnCall3 FnSub, FnH3, FnX, FnH1
-        MOV     R4, #lo(FnkToRad)
-        MOV     R5, #hi(FnkToRad)
+        Call2 FnMul, FnH1, FnH2
+        Call3 FnSub, FnH3, FnX, FnH1
+        LoadEr4 FnkToRad
         BL      FnUnitEntry
-        FnCall2 FnMul, FnH4, FnH3
+        Call2 FnMul, FnH4, FnH3
         POP     PC
 
 ; FnSinQuad: FnH4 = t, FnH3 (as FnTrigReduce leaves them), R0 = quarter turns n (0..3).
@@ -114,33 +102,31 @@ FnSinQuad:
         L       R0, FuncWUnit
         CMP     R0, #FuncUnitDeg
         BNE     .series
-        MOV     R0, #lo(FnH3)
-        MOV     R1, #hi(FnH3)
+        LoadEr0 FnH3
         MOV     ER2, #30
         BL      FnCmpInt
         CMP     R0, #0
         BEQ     .half
-        MOV     R0, #lo(FnH3)
-        MOV     R1, #hi(FnH3)
+        LoadEr0 FnH3
         MOV     ER2, #-30
         BL      FnCmpInt
         CMP     R0, #0
         BNE     .series
-        FnCall2 BcdNegate, FnR, FnkHalf
+        Call2 BcdNegate, FnR, FnkHalf
         BAL     .sign
 .half:
-        FnCall2 BcdCopy, FnR, FnkHalf
+        Call2 BcdCopy, FnR, FnkHalf
         BAL     .sign
 .series:
-        FnCall2 FnSinT, FnR, FnH4
+        Call2 FnSinT, FnR, FnH4
         BAL     .sign
 .cos:
-        FnCall2 FnCosT, FnR, FnH4
+        Call2 FnCosT, FnR, FnH4
 .sign:
         POP     R0
         TB      R0.1
         BEQ     .done
-        FnCall2 BcdNegate, FnR, FnR
+        Call2 BcdNegate, FnR, FnR
 .done:
         POP     PC
 
@@ -154,8 +140,7 @@ FnToUnit:
         POP     PC
 .conv:
         PUSH    ER0
-        MOV     R4, #lo(FnkFromRad)
-        MOV     R5, #hi(FnkFromRad)
+        LoadEr4 FnkFromRad
         BL      FnUnitEntry
         POP     ER0
         BL      FnMul
@@ -164,8 +149,7 @@ FnToUnit:
 ; FnQuarterTo: ER0 = dst. dst = a quarter turn in the unit FuncWUnit.
 FnQuarterTo:
         PUSH    LR
-        MOV     R4, #lo(FnkQuarter)
-        MOV     R5, #hi(FnkQuarter)
+        LoadEr4 FnkQuarter
         BL      FnUnitEntry
         MOV     ER2, ER4
         BL      BcdCopy
@@ -174,8 +158,7 @@ FnQuarterTo:
 ; FnSixthTo: ER0 = dst. dst = a twelfth turn in the unit FuncWUnit.
 FnSixthTo:
         PUSH    LR
-        MOV     R4, #lo(FnkSixth)
-        MOV     R5, #hi(FnkSixth)
+        LoadEr4 FnkSixth
         BL      FnUnitEntry
         MOV     ER2, ER4
         BL      BcdCopy
@@ -192,55 +175,49 @@ FnAtanCore:
         BEQ     .pos
         MOV     R12, #1
 .pos:
-        MOV     R0, #lo(FnA1)
-        MOV     R1, #hi(FnA1)
+        LoadEr0 FnA1
         BL      BcdAbs
-        MOV     R0, #lo(FnA1)
-        MOV     R1, #hi(FnA1)
-        MOV     R2, #lo(FnkOne)
-        MOV     R3, #hi(FnkOne)
+        LoadEr0 FnA1
+        LoadEr2 FnkOne
         BL      BcdCompare
         CMP     R0, #1
         BNE     .le1
-        FnCall3 FnDiv, FnA1, FnkOne, FnA1
+        Call3 FnDiv, FnA1, FnkOne, FnA1
         OR      R12, #2
 .le1:
     ; c = x rounded to tenths, j = 10 c
-        FnCall2 BcdCopy, FnA2, FnA1
+        Call2 BcdCopy, FnA2, FnA1
         FnScale FnA2, 1
-        FnCall3 FnAdd, FnA2, FnA2, FnkHalf
-        FnCall2 BcdIntPart, FnA3, FnA2
-        FnCall1 FnToSmallInt, FnA3
+        Call3 FnAdd, FnA2, FnA2, FnkHalf
+        Call2 BcdIntPart, FnA3, FnA2
+        Call1 FnToSmallInt, FnA3
         MOV     R2, #10
         MUL     ER0, R2
         MOV     ER14, ER0
         FnScale FnA3, -1
     ; u = (x - c) / (1 + x c)
-        FnCall3 FnMul, FnA2, FnA1, FnA3
-        FnCall3 FnAdd, FnA2, FnA2, FnkOne
-        FnCall3 FnSub, FnA4, FnA1, FnA3
-        FnCall3 FnDiv, FnA4, FnA4, FnA2
-        FnCall3 FnMul, FnA2, FnA4, FnA4
-        MOV     R4, #lo(FnkAtanCoef)
-        MOV     R5, #hi(FnkAtanCoef)
+        Call3 FnMul, FnA2, FnA1, FnA3
+        Call3 FnAdd, FnA2, FnA2, FnkOne
+        Call3 FnSub, FnA4, FnA1, FnA3
+        Call3 FnDiv, FnA4, FnA4, FnA2
+        Call3 FnMul, FnA2, FnA4, FnA4
+        LoadEr4 FnkAtanCoef
         MOV     R6, #9
-        FnCall2 FnHorner, FnA1, FnA2
-        FnCall3 FnMul, FnA1, FnA1, FnA4
-        MOV     R4, #lo(FnkAtanJ)
-        MOV     R5, #hi(FnkAtanJ)
+        Call2 FnHorner, FnA1, FnA2
+        Call3 FnMul, FnA1, FnA1, FnA4
+        LoadEr4 FnkAtanJ
         ADD     ER4, ER14
-        FnCall2 FnAdd, FnA1, FnA1
+        Call2 FnAdd, FnA1, FnA1
         TB      R12.1
         BEQ     .noinv
-        FnCall3 FnSub, FnA1, FnkHalfPi, FnA1
+        Call3 FnSub, FnA1, FnkHalfPi, FnA1
 .noinv:
         TB      R12.0
         BEQ     .out
-        FnCall2 BcdNegate, FnA1, FnA1
+        Call2 BcdNegate, FnA1, FnA1
 .out:
         MOV     ER0, ER8
-        MOV     R2, #lo(FnA1)
-        MOV     R3, #hi(FnA1)
+        LoadEr2 FnA1
         BL      BcdCopy
         POP     XR12
         POP     XR8
@@ -250,12 +227,10 @@ FnAtanCore:
 FnCmpInt:
         PUSH    LR
         PUSH    ER0
-        MOV     R0, #lo(FnWI)
-        MOV     R1, #hi(FnWI)
+        LoadEr0 FnWI
         BL      BcdFromInt
         POP     ER0
-        MOV     R2, #lo(FnWI)
-        MOV     R3, #hi(FnWI)
+        LoadEr2 FnWI
         BL      BcdCompare
         POP     PC
 
@@ -264,7 +239,7 @@ FnSetSign:
         PUSH    LR
         CMP     R0, #0
         BEQ     .done
-        FnCall2 BcdNegate, FnR, FnR
+        Call2 BcdNegate, FnR, FnR
 .done:
         POP     PC
 
@@ -311,7 +286,7 @@ FuncTan:
         MOV     R13, #0
         MOV     R2, R12
         MOV     R3, #0
-        FnCall1 FnCmpInt, FnH3
+        Call1 FnCmpInt, FnH3
         CMP     R0, #0
         BEQ     .one
         MOV     R13, #1
@@ -319,27 +294,27 @@ FuncTan:
         MOV     R3, #0
         SUB     R2, R12
         SUBC    R3, R3
-        FnCall1 FnCmpInt, FnH3
+        Call1 FnCmpInt, FnH3
         CMP     R0, #0
         BNE     .series
 .one:
-        FnCall2 BcdCopy, FnR, FnkOne
+        Call2 BcdCopy, FnR, FnkOne
         L       R0, FuncWQuad
         AND     R0, #1
         XOR     R0, R13
         BL      FnSetSign
         B       FuncDone
 .series:
-        FnCall2 FnSinT, FnH1, FnH4
-        FnCall2 FnCosT, FnH2, FnH4
+        Call2 FnSinT, FnH1, FnH4
+        Call2 FnCosT, FnH2, FnH4
         L       R0, FuncWQuad
         TB      R0.0
         BNE     .odd
-        FnCall3 FnDiv, FnR, FnH1, FnH2
+        Call3 FnDiv, FnR, FnH1, FnH2
         B       FuncDone
 .odd:
-        FnCall3 FnDiv, FnR, FnH2, FnH1
-        FnCall2 BcdNegate, FnR, FnR
+        Call3 FnDiv, FnR, FnH2, FnH1
+        Call2 BcdNegate, FnR, FnR
         B       FuncDone
 
 ; FuncAtan: ER0 = dst, ER2 = x, R4 = unit. dst = atan x in the unit.
@@ -347,24 +322,24 @@ FuncAtan:
         FnEnter
         FnSetUnit
         FnLoadX
-        FnCall2 FnAtanCore, FnH1, FnX
-        FnCall2 FnToUnit, FnR, FnH1
+        Call2 FnAtanCore, FnH1, FnX
+        Call2 FnToUnit, FnR, FnH1
         B       FuncDone
 
 ; FnAbsXVsOne: FnH1 = |FnX|; returns R0 = BcdCompare(FnH1, 1).
 FnAbsXVsOne:
         PUSH    LR
-        FnCall2 BcdAbs, FnH1, FnX
-        FnCall2 BcdCompare, FnH1, FnkOne
+        Call2 BcdAbs, FnH1, FnX
+        Call2 BcdCompare, FnH1, FnkOne
         POP     PC
 
 ; FnCoSide: FnH3 = sqrt((1 - FnH1) (1 + FnH1)), exact differences near |x| = 1.
 FnCoSide:
         PUSH    LR
-        FnCall3 FnSub, FnH2, FnkOne, FnH1
-        FnCall3 FnAdd, FnH3, FnkOne, FnH1
-        FnCall3 FnMul, FnH2, FnH2, FnH3
-        FnCall2 FnSqrtCore, FnH3, FnH2
+        Call3 FnSub, FnH2, FnkOne, FnH1
+        Call3 FnAdd, FnH3, FnkOne, FnH1
+        Call3 FnMul, FnH2, FnH2, FnH3
+        Call2 FnSqrtCore, FnH3, FnH2
         POP     PC
 
 ; FuncAsin: ER0 = dst, ER2 = x (|x| <= 1), R4 = unit.
@@ -379,24 +354,24 @@ FuncAsin:
         BEQ     .edge
         B       FuncMathError
 .edge:
-        FnCall1 FnQuarterTo, FnR
+        Call1 FnQuarterTo, FnR
         L       R0, FnX+9
         BL      FnSetSign
         B       FuncDone
 .inside:
     ; asin 0.5 is exactly a twelfth turn
-        FnCall2 BcdCompare, FnH1, FnkHalf
+        Call2 BcdCompare, FnH1, FnkHalf
         CMP     R0, #0
         BNE     .general
-        FnCall1 FnSixthTo, FnR
+        Call1 FnSixthTo, FnR
         L       R0, FnX+9
         BL      FnSetSign
         B       FuncDone
 .general:
         BL      FnCoSide
-        FnCall3 FnDiv, FnH2, FnX, FnH3
-        FnCall2 FnAtanCore, FnH1, FnH2
-        FnCall2 FnToUnit, FnR, FnH1
+        Call3 FnDiv, FnH2, FnX, FnH3
+        Call2 FnAtanCore, FnH1, FnH2
+        Call2 FnToUnit, FnR, FnH1
         B       FuncDone
 
 ; FuncAcos: ER0 = dst, ER2 = x (|x| <= 1), R4 = unit.
@@ -413,41 +388,40 @@ FuncAcos:
 .edge:
         L       R0, FnX+9
         BNE     .half
-        MOV     R0, #lo(FnR)
-        MOV     R1, #hi(FnR)
+        LoadEr0 FnR
         MOV     R4, #10
         BL      BcdBufZero
         B       FuncDone
 .half:
-        FnCall1 FnQuarterTo, FnH1
-        FnCall3 FnAdd, FnR, FnH1, FnH1
+        Call1 FnQuarterTo, FnH1
+        Call3 FnAdd, FnR, FnH1, FnH1
         B       FuncDone
 .inside:
         L       R0, FnX+7
         BNE     .nz
-        FnCall1 FnQuarterTo, FnR
+        Call1 FnQuarterTo, FnR
         B       FuncDone
 .nz:
     ; acos of +-0.5 is exactly two or four twelfths of a turn
-        FnCall2 BcdCompare, FnH1, FnkHalf
+        Call2 BcdCompare, FnH1, FnkHalf
         CMP     R0, #0
         BNE     .general
-        FnCall1 FnSixthTo, FnH2
-        FnCall3 FnAdd, FnR, FnH2, FnH2
+        Call1 FnSixthTo, FnH2
+        Call3 FnAdd, FnR, FnH2, FnH2
         L       R0, FnX+9
         BEQ     .twelfths
-        FnCall3 FnAdd, FnR, FnR, FnR
+        Call3 FnAdd, FnR, FnR, FnR
 .twelfths:
         B       FuncDone
 .general:
         BL      FnCoSide
-        FnCall3 FnDiv, FnH2, FnH3, FnH1
-        FnCall2 FnAtanCore, FnH4, FnH2
+        Call3 FnDiv, FnH2, FnH3, FnH1
+        Call2 FnAtanCore, FnH4, FnH2
         L       R0, FnX+9
         BEQ     .conv
-        FnCall3 FnSub, FnH4, FnkPi, FnH4
+        Call3 FnSub, FnH4, FnkPi, FnH4
 .conv:
-        FnCall2 FnToUnit, FnR, FnH4
+        Call2 FnToUnit, FnR, FnH4
         B       FuncDone
 
 ; FuncPol: ER0 = dst (two records: r, then theta), ER2 = x, stack word = y, R4 = unit.
@@ -458,67 +432,66 @@ FuncPol:
         FnSetUnit
         FnLoadX
         FnLoadY
-        FnCall2 BcdAbs, FnH1, FnX
-        FnCall2 BcdAbs, FnH2, FnY
-        FnCall2 BcdCompare, FnH1, FnH2
+        Call2 BcdAbs, FnH1, FnX
+        Call2 BcdAbs, FnH2, FnY
+        Call2 BcdCompare, FnH1, FnH2
         CMP     R0, #0xFF
         BNE     .ordered
-        FnCall2 BcdCopy, FnH3, FnH1
-        FnCall2 BcdCopy, FnH1, FnH2
-        FnCall2 BcdCopy, FnH2, FnH3
+        Call2 BcdCopy, FnH3, FnH1
+        Call2 BcdCopy, FnH1, FnH2
+        Call2 BcdCopy, FnH2, FnH3
 .ordered:
         L       R0, FnH1+7
         BNE     .nz
-        MOV     R0, #lo(FnR)
-        MOV     R1, #hi(FnR)
+        LoadEr0 FnR
         MOV     R4, #20
         BL      BcdBufZero
         B       FuncDone2
 .nz:
-        FnCall3 FnDiv, FnH3, FnH2, FnH1
-        FnCall3 FnMul, FnH3, FnH3, FnH3
-        FnCall3 FnAdd, FnH3, FnH3, FnkOne
-        FnCall2 FnSqrtCore, FnH4, FnH3
-        FnCall3 FnMul, FnR, FnH1, FnH4
+        Call3 FnDiv, FnH3, FnH2, FnH1
+        Call3 FnMul, FnH3, FnH3, FnH3
+        Call3 FnAdd, FnH3, FnH3, FnkOne
+        Call2 FnSqrtCore, FnH4, FnH3
+        Call3 FnMul, FnR, FnH1, FnH4
     ; theta
         L       R0, FnX+7
         BNE     .xnz
-        FnCall1 FnQuarterTo, FnR2
+        Call1 FnQuarterTo, FnR2
         L       R0, FnY+9
         BEQ     .out
-        FnCall2 BcdNegate, FnR2, FnR2
+        Call2 BcdNegate, FnR2, FnR2
         B       FuncDone2
 .xnz:
     ; |y| > |x|: a quarter turn (with y's sign) - atan(x / y), so that y / x cannot overflow
-        FnCall2 BcdAbs, FnH1, FnX
-        FnCall2 BcdAbs, FnH2, FnY
-        FnCall2 BcdCompare, FnH1, FnH2
+        Call2 BcdAbs, FnH1, FnX
+        Call2 BcdAbs, FnH2, FnY
+        Call2 BcdCompare, FnH1, FnH2
         CMP     R0, #0xFF
         BNE     .flat
-        FnCall3 FnDiv, FnH1, FnX, FnY
-        FnCall2 FnAtanCore, FnH2, FnH1
-        FnCall2 FnToUnit, FnH3, FnH2
-        FnCall1 FnQuarterTo, FnR2
+        Call3 FnDiv, FnH1, FnX, FnY
+        Call2 FnAtanCore, FnH2, FnH1
+        Call2 FnToUnit, FnH3, FnH2
+        Call1 FnQuarterTo, FnR2
         L       R0, FnY+9
         BEQ     .steep
-        FnCall2 BcdNegate, FnR2, FnR2
+        Call2 BcdNegate, FnR2, FnR2
 .steep:
-        FnCall3 FnSub, FnR2, FnR2, FnH3
+        Call3 FnSub, FnR2, FnR2, FnH3
         B       FuncDone2
 .flat:
-        FnCall3 FnDiv, FnH1, FnY, FnX
-        FnCall2 FnAtanCore, FnH2, FnH1
-        FnCall2 FnToUnit, FnR2, FnH2
+        Call3 FnDiv, FnH1, FnY, FnX
+        Call2 FnAtanCore, FnH2, FnH1
+        Call2 FnToUnit, FnR2, FnH2
         L       R0, FnX+9
         BEQ     .out
-        FnCall1 FnQuarterTo, FnH3
-        FnCall3 FnAdd, FnH3, FnH3, FnH3
+        Call1 FnQuarterTo, FnH3
+        Call3 FnAdd, FnH3, FnH3, FnH3
         L       R0, FnY+9
         BNE     .minus
-        FnCall3 FnAdd, FnR2, FnR2, FnH3
+        Call3 FnAdd, FnR2, FnR2, FnH3
         B       FuncDone2
 .minus:
-        FnCall3 FnSub, FnR2, FnR2, FnH3
+        Call3 FnSub, FnR2, FnR2, FnH3
 .out:
         B       FuncDone2
 
@@ -528,19 +501,19 @@ FuncRec:
         FnSetUnit
         FnLoadX
         FnLoadY
-        FnCall2 BcdCopy, FnH5, FnX
-        FnCall2 BcdCopy, FnX, FnY
+        Call2 BcdCopy, FnH5, FnX
+        Call2 BcdCopy, FnX, FnY
         BL      FnTrigReduce
         L       R0, FuncWQuad
         ADD     R0, #1
         AND     R0, #3
         BL      FnSinQuad
-        FnCall2 BcdCopy, FnH1, FnR
+        Call2 BcdCopy, FnH1, FnR
         L       R0, FuncWQuad
         BL      FnSinQuad
-        FnCall2 BcdCopy, FnH2, FnR
-        FnCall3 FnMul, FnR, FnH5, FnH1
-        FnCall3 FnMul, FnR2, FnH5, FnH2
+        Call2 BcdCopy, FnH2, FnR
+        Call3 FnMul, FnR, FnH5, FnH1
+        Call3 FnMul, FnR2, FnH5, FnH2
         B       FuncDone2
 
 ; FuncAngleConvert: ER0 = dst, ER2 = x, R4 = the unit of the result, R5 = the unit of x.
@@ -564,24 +537,23 @@ FuncAngleConvert:
     ; degrees <-> grads
         CMP     R0, #FuncUnitDeg
         BEQ     .todeg
-        FnCall3 FnDiv, FnR, FnX, FnkNineTenths
+        Call3 FnDiv, FnR, FnX, FnkNineTenths
         B       FuncDone
 .todeg:
-        FnCall3 FnMul, FnR, FnX, FnkNineTenths
+        Call3 FnMul, FnR, FnX, FnkNineTenths
         B       FuncDone
 .torad:
     ; x in the unit R12 times one such unit in radians
         MOV     R6, R12
         MOV     R7, #10
         MUL     ER6, R7
-        MOV     R4, #lo(FnkToRad)
-        MOV     R5, #hi(FnkToRad)
+        LoadEr4 FnkToRad
         ADD     ER4, ER6
-        FnCall2 FnMul, FnR, FnX
+        Call2 FnMul, FnR, FnX
         B       FuncDone
 .fromrad:
-        FnCall2 FnToUnit, FnR, FnX
+        Call2 FnToUnit, FnR, FnX
         B       FuncDone
 .same:
-        FnCall2 BcdCopy, FnR, FnX
+        Call2 BcdCopy, FnR, FnX
         B       FuncDone

@@ -5,8 +5,7 @@
 HistorySlot:
         MOV     R2, #HIST_SLOT
         MUL     ER0, R2
-        MOV     R2, #lo(HistSlots)
-        MOV     R3, #hi(HistSlots)
+        LoadEr2 HistSlots
         ADD     ER0, ER2
         RT
 
@@ -18,14 +17,12 @@ HistoryPush:
         L       R0, HistCount
         BEQ     .push
         ; the same as the newest entry?
-        MOV     R2, #lo(HistSlots)
-        MOV     R3, #hi(HistSlots)
+        LoadEr2 HistSlots
         L       R4, InputLen
         L       R6, [ER2]
         CMP     R6, R4
         BNE     .push
-        MOV     R0, #lo(InputBuf)
-        MOV     R1, #hi(InputBuf)
+        LoadEr0 InputBuf
         ADD     ER2, #1
 .compare:
         CMP     R4, #0
@@ -62,10 +59,8 @@ HistoryPush:
         MOV     R4, R0
         CMP     R4, #0
         BEQ     .count
-        MOV     R0, #lo(HistSlots + 1)
-        MOV     R1, #hi(HistSlots + 1)
-        MOV     R2, #lo(InputBuf)
-        MOV     R3, #hi(InputBuf)
+        LoadEr0 HistSlots + 1
+        LoadEr2 InputBuf
         BL      CopyBytes
 .count:
         L       R0, HistCount
@@ -98,8 +93,7 @@ HistoryLoad:
         CMP     R4, #0
         BEQ     .done
         ADD     ER2, #1
-        MOV     R0, #lo(InputBuf)
-        MOV     R1, #hi(InputBuf)
+        LoadEr0 InputBuf
         BL      CopyBytes
 .done:
         POP     PC

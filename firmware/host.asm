@@ -37,8 +37,7 @@ EnterStandbyWait:
         ST      ER0, SFR_TM0CON0
         MOV     ER0, #0
         ST      ER0, SFR_TM0C
-        MOV     R0, #lo(WAIT_RESUME)
-        MOV     R1, #hi(WAIT_RESUME)
+        LoadEr0 WAIT_RESUME
         ST      ER0, SFR_TM0D
         MOV     R0, #1
         ST      R0, SFR_TM0CON1
@@ -52,8 +51,7 @@ EnterStandbyWait:
 ; Timer request: waits ER0 timer counts in the host.
 RequestTimerWait:
         PUSH    LR
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         MOV     R4, #REQ_TIMER
         ST      R4, HOST_SEG:[ER2]
         BL      EnterStandbyWait
@@ -62,12 +60,10 @@ RequestTimerWait:
 ; Asks the host to show the LCD buffer now.
 RequestRefreshLcd:
         PUSH    LR
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         MOV     R0, #REQ_REFRESH
         ST      R0, HOST_SEG:[ER2]
-        MOV     R0, #lo(WAIT_REQUEST)
-        MOV     R1, #hi(WAIT_REQUEST)
+        LoadEr0 WAIT_REQUEST
         BL      EnterStandbyWait
         POP     PC
 
@@ -76,15 +72,12 @@ RequestRefreshLcd:
 ; afterwards in both cases.
 RequestCheckBreak:
         PUSH    LR
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         MOV     R0, #REQ_CHECKBREAK
         ST      R0, HOST_SEG:[ER2]
-        MOV     R0, #lo(WAIT_REQUEST)
-        MOV     R1, #hi(WAIT_REQUEST)
+        LoadEr0 WAIT_REQUEST
         BL      EnterStandbyWait
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         L       R0, HOST_SEG:[ER2]
         BEQ     .answer
         MOV     R0, #KC1_AC
@@ -102,8 +95,7 @@ RequestCheckBreak:
 ; one spare byte left as it is) to the mailbox, key bytes and export areas.
 BuildHostAreaTable:
         MOV     ER2, ER0
-        MOV     R4, #lo(HostAreaOffsets)
-        MOV     R5, #hi(HostAreaOffsets)
+        LoadEr4 HostAreaOffsets
         MOV     R6, #11
         MOV     R7, #HOST_SEG
 .entry:
@@ -135,8 +127,7 @@ WaitForKey:
         ST      R0, R4:[ER2]
 .wait:
         BL      CursorBlinkStep
-        MOV     R0, #lo(WAIT_REQUEST)
-        MOV     R1, #hi(WAIT_REQUEST)
+        LoadEr0 WAIT_REQUEST
         BL      EnterStandbyWait
         L       ER2, HAT_KEY1[FP]
         L       R4, HAT_KEY1_SEG[FP]
@@ -171,8 +162,7 @@ FlashIndicator:
         MOV     R0, #1
         ST      R0, LCD_BUF + IND_BUSY
         BL      RequestRefreshLcd
-        MOV     R0, #lo(WAIT_FLASH)
-        MOV     R1, #hi(WAIT_FLASH)
+        LoadEr0 WAIT_FLASH
         BL      RequestTimerWait
         MOV     R0, #0
         ST      R0, LCD_BUF + IND_BUSY
@@ -187,14 +177,12 @@ ShowMessage:
         PUSH    ER8
         MOV     ER8, ER0
         BL      CopyFrameToMessageBuffer
-        MOV     R0, #lo(FrameBuf1)
-        MOV     R1, #hi(FrameBuf1)
+        LoadEr0 FrameBuf1
         ST      ER0, DrawBuf
         BL      DrawMessageBox
         MOV     ER0, ER8
         BL      DrawMessageText
-        MOV     R0, #lo(FrameBuf0)
-        MOV     R1, #hi(FrameBuf0)
+        LoadEr0 FrameBuf0
         ST      ER0, DrawBuf
         MOV     R0, #1
         ST      R0, MessageShown

@@ -34,8 +34,7 @@ KeyNumber:
 ; Returns R0 = the command of key number R0 under SHIFT/ALPHA state R1 (KeyMap), or
 ; CMD_REFUSED for a key without one.
 KeyCommand:
-        MOV     R2, #lo(KeyMap)
-        MOV     R3, #hi(KeyMap)
+        LoadEr2 KeyMap
 .entry:
         L       R4, [ER2]
         CMP     R4, #0xFF
@@ -73,8 +72,7 @@ KeyDispatchLoop:
         MOV     R0, #0
         ST      R0, PendingKey
         ST      R0, PendingKey + 1
-        MOV     R0, #lo(KeyPair)
-        MOV     R1, #hi(KeyPair)
+        LoadEr0 KeyPair
         BL      WaitForKey
         L       R8, KeyPair
         L       R9, KeyPair + 1

@@ -5,6 +5,7 @@
         include "ram.inc"
         include "tokens.inc"
         include "keys.inc"
+        include "macros.inc"
 
 ; Vector table: initial stack pointer, reset, BRK, debugger break, then the 18 hardware
 ; interrupts of the host's table (WDTINT, XI0INT, XI1INT, XI2INT, XI3INT, TM0INT, ...).

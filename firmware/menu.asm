@@ -20,8 +20,7 @@ CommandSetup:
         PUSH    ER8
         MOV     R0, #1
         ST      R0, MenuShown
-        MOV     R0, #lo(MenuSetup)
-        MOV     R1, #hi(MenuSetup)
+        LoadEr0 MenuSetup
         BL      DrawMenu
 .choose:
         BL      KeyDispatchLoop
@@ -44,16 +43,13 @@ CommandSetup:
         BGE     .angle
         ; a display mode and its digit: Norm 1 or 2, Fix 0-9, Sci 0-9
         MOV     R8, R0
-        MOV     R0, #lo(MenuNormDigits)
-        MOV     R1, #hi(MenuNormDigits)
+        LoadEr0 MenuNormDigits
         CMP     R8, #DISP_NORM
         BEQ     .ask
-        MOV     R0, #lo(MenuFixDigits)
-        MOV     R1, #hi(MenuFixDigits)
+        LoadEr0 MenuFixDigits
         CMP     R8, #DISP_FIX
         BEQ     .ask
-        MOV     R0, #lo(MenuSciDigits)
-        MOV     R1, #hi(MenuSciDigits)
+        LoadEr0 MenuSciDigits
 .ask:
         BL      DrawMenu
 .digit:
@@ -93,8 +89,7 @@ CommandSetup:
 SetupContrast:
         PUSH    LR
 .draw:
-        MOV     R0, #lo(MenuContrast)
-        MOV     R1, #hi(MenuContrast)
+        LoadEr0 MenuContrast
         BL      DrawMenu
         LEA     ScratchText
         L       R1, Contrast
@@ -108,8 +103,7 @@ SetupContrast:
 .barend:
         MOV     R0, #0
         ST      R0, [EA]
-        MOV     R0, #lo(ScratchText)
-        MOV     R1, #hi(ScratchText)
+        LoadEr0 ScratchText
         MOV     R2, #0
         MOV     R3, #4
         BL      DrawString
@@ -146,8 +140,7 @@ SetupContrast:
 ; start values (as on fresh RAM); AC cancels.
 SetupReset:
         PUSH    LR
-        MOV     R0, #lo(MenuReset)
-        MOV     R1, #hi(MenuReset)
+        LoadEr0 MenuReset
         BL      DrawMenu
 .key:
         BL      KeyDispatchLoop
