@@ -20,8 +20,8 @@
 ; On success C = 0 and R0 = 0. R0-R7 and EA may be clobbered; R8-R15 are preserved.
 ; The destination may be the same record as an operand.
 ;
-; Work area: RAM 0xD400-0xD44F here, 0xD450-0xD4FF in format.asm (declared in ram.inc). No routine here reads
-; constant tables, so the code may be placed in any code segment.
+; Work area: RAM 0xD400-0xD44F here, 0xD450-0xD4FF in format.asm (declared in ram.inc). No
+; routine here reads constant tables, so the code may be placed in any code segment.
 
     include "ram.inc"               ; the work area: BcdWN .. BcdWCnt
     include "macros.inc"

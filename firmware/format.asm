@@ -7,7 +7,8 @@
 ; Examples: "-1.5", "0.01", "1.234567891", BcdExpMark written as E: "1.234567891E-05", "1E10".
 ;
 ; Calling convention as in bcd.asm: R0-R7 and EA may be clobbered, R8-R15 preserved.
-; Work area: RAM 0xD450-0xD4FF (declared in ram.inc). No constant tables: the code may be placed in any segment.
+; Work area: RAM 0xD450-0xD4FF (declared in ram.inc). No constant tables: the code may be
+; placed in any segment.
 
 BcdExpMark  equ 0x1E        ; the exponent marker byte in text (the font draws it as x10)
 
