@@ -185,17 +185,9 @@ EvalStartsValue:
         CMP     R1, #10
         BLT     .yes
         LoadEr2 ValueStartTokens
-.next:
-        L       R1, [ER2]
-        BEQ     .no
-        ADD     ER2, #1
-        CMP     R1, R0
-        BNE     .next
+        B       TokenInList
 .yes:
         MOV     R0, #1
-        RT
-.no:
-        MOV     R0, #0
         RT
 
 ; ER0 = dst. unary := ('-' | negative sign) unary | '+' unary | postfix
