@@ -20,8 +20,7 @@ StartupCode:
 ; of 0xFFFF ends the table; a count of 0 skips the entry; an even destination and count copy
 ; by words, anything else by bytes. Uses only registers and the stack.
 CopyInitialData:
-        MOV     R8, #lo(off(InitDataTable))
-        MOV     R9, #hi(off(InitDataTable))
+        LoadEr8 off(InitDataTable)
 .entry:
         LEA     [ER8]
         L       ER0, 2:[EA+]            ; source offset
@@ -65,8 +64,7 @@ StartupHook:
 ; The main program: set-up, the RAM check, then the calculator's command loop (never returns).
 FirmwareMain:
         BL      HardwareSetup
-        MOV     R0, #lo(WAIT_POWERUP)
-        MOV     R1, #hi(WAIT_POWERUP)
+        LoadEr0 WAIT_POWERUP
         BL      EnterStandbyWait
         BL      CheckRetainedRam
         CMP     R0, #0
@@ -93,8 +91,7 @@ HardwareSetup:
         ST      R0, SFR_KEYSCAN
         MOV     R0, #0x03
         ST      R0, SFR_F018
-        MOV     R0, #lo(WAIT_SETUP)
-        MOV     R1, #hi(WAIT_SETUP)
+        LoadEr0 WAIT_SETUP
         BL      EnterStandbyWait
         POP     PC
 
@@ -103,8 +100,7 @@ HardwareSetup:
 ; number, or the copy of 0xF050 has more than one bit set.
 CheckRetainedRam:
         ; the marker, byte for byte
-        MOV     R2, #lo(RamMarkerPattern)
-        MOV     R3, #hi(RamMarkerPattern)
+        LoadEr2 RamMarkerPattern
         LEA     RamMarker
         MOV     R4, #RAM_MARKER_LEN
 .marker:
@@ -120,8 +116,7 @@ CheckRetainedRam:
         CMP     R0, #CONTRAST_MAX + 1
         BGE     .fail
         ; the variable records: first byte's low digit below 10, last byte's high nibble 0
-        MOV     R2, #lo(Variables)
-        MOV     R3, #hi(Variables)
+        LoadEr2 Variables
         MOV     R4, #VAR_COUNT
 .record:
         L       R0, [ER2]
@@ -153,8 +148,7 @@ InitializeRam:
         LEA     RAM_CLEAR_START
         MOV     ER0, #0
         MOV     ER2, #0
-        MOV     R4, #lo((RAM_CLEAR_END - RAM_CLEAR_START) / 4)
-        MOV     R5, #hi((RAM_CLEAR_END - RAM_CLEAR_START) / 4)
+        LoadEr4 (RAM_CLEAR_END - RAM_CLEAR_START) / 4
 .clear:
         ST      XR0, [EA+]
         ADD     ER4, #-1
@@ -174,8 +168,7 @@ InitializeRam:
 
 ; Copies the first 24 bytes of the ROM identification block (data 3:FFC0) to RomInfoCopy.
 CopyRomInfoToRam:
-        MOV     R2, #lo(RomInfo)
-        MOV     R3, #hi(RomInfo)
+        LoadEr2 RomInfo
         LEA     RomInfoCopy
         MOV     R4, #ROM_INFO_LEN
 .copy:
@@ -188,8 +181,7 @@ CopyRomInfoToRam:
 
 ; Writes the 15-byte RAM marker.
 WriteRamMarker:
-        MOV     R2, #lo(RamMarkerPattern)
-        MOV     R3, #hi(RamMarkerPattern)
+        LoadEr2 RamMarkerPattern
         LEA     RamMarker
         MOV     R4, #RAM_MARKER_LEN
 .copy:
@@ -206,7 +198,8 @@ ReadF050Byte:
         RT
 
 ; State set at every start, on kept or fresh RAM: the copy of 0xF050, the display contrast,
-; no pending SHIFT/ALPHA, drawing into the main frame buffer.
+; no pending SHIFT/ALPHA, no message on show (a restart returns to the input line),
+; drawing into the main frame buffer.
 InitializeStartState:
         PUSH    LR
         BL      ReadF050Byte
@@ -217,13 +210,13 @@ InitializeStartState:
         ST      R0, ModState
         ST      R0, CursorOn
         ST      R0, MenuShown
+        ST      R0, MessageShown
         ST      R0, PendingKey
         MOV     R0, #HIST_NONE
         ST      R0, HistPos
         MOV     R0, #0
         ST      R0, PendingKey + 1
-        MOV     R0, #lo(FrameBuf0)
-        MOV     R1, #hi(FrameBuf0)
+        LoadEr0 FrameBuf0
         ST      ER0, DrawBuf
         POP     PC
 

@@ -2,9 +2,12 @@
 ;   expr    := term { ('+' | '-') term }
 ;   term    := unary { (x | divide) unary | unary }     (a value after a value multiplies)
 ;   unary   := ('-' | negative sign) unary | '+' unary | postfix
-;   postfix := primary { square | reciprocal | '!' | '%' | ('^(' | 'x-th root(') expr [')']
-;                        | ('P' | 'C') primary | degree-mark [number degree-mark [number degree-mark]]
+;   postfix := primary { tight-op | '%' | ('P' | 'C') tight
+;                        | degree-mark [number degree-mark [number degree-mark]]
 ;                        | fraction-bar primary [fraction-bar primary] }
+;   tight   := primary { tight-op }
+;   tight-op := square | reciprocal | '!' | ('^(' | 'x-th root(') expr [')']
+; (the priority table in README-fw.md says the same level by level)
 ;   primary := number | '(' expr [')'] | function '(' expr [')'] | 'log(' expr ',' expr [')']
 ;              | ('Pol(' | 'Rec(') expr ',' expr [')'] | Ran# | Ans | pi | e | variable
 ; (functions: FunctionTable; the argument's ')' may be missing at the end of the line)
@@ -70,8 +73,7 @@ EvalCheckBreak:
 ; ER0 = dst. expr := term { ('+' | '-') term }
 EvalExpr:
         MOV     ER2, SP
-        MOV     R4, #lo(EVAL_STACK_LIMIT)
-        MOV     R5, #hi(EVAL_STACK_LIMIT)
+        LoadEr4 EVAL_STACK_LIMIT
         CMP     ER2, ER4
         BGE     .room
         MOV     R0, #EVAL_STACK
@@ -182,19 +184,10 @@ EvalStartsValue:
         ADD     R1, #-'0'
         CMP     R1, #10
         BLT     .yes
-        MOV     R2, #lo(ValueStartTokens)
-        MOV     R3, #hi(ValueStartTokens)
-.next:
-        L       R1, [ER2]
-        BEQ     .no
-        ADD     ER2, #1
-        CMP     R1, R0
-        BNE     .next
+        LoadEr2 ValueStartTokens
+        B       TokenInList
 .yes:
         MOV     R0, #1
-        RT
-.no:
-        MOV     R0, #0
         RT
 
 ; ER0 = dst. unary := ('-' | negative sign) unary | '+' unary | postfix
@@ -230,12 +223,22 @@ EvalUnary:
         POP     ER8
         POP     PC
 
+; ER0 = dst. The right operand of nPr and nCr: tight := primary { square | reciprocal |
+; '!' | '^(' expr [')'] | 'x-th root(' expr [')'] }, which bind tighter than P and C.
+EvalPostfixTight:
+        MOV     R2, #1
+        BAL     EvalPostfixLevel
 ; ER0 = dst. postfix := primary { postfix operators and functions, see the top }
 EvalPostfix:
+        MOV     R2, #0
+; R2 = 1: the tight operators only (EvalPostfixTight).
+EvalPostfixLevel:
         PUSH    LR
         PUSH    XR8
+        PUSH    ER12
         ADD     SP, #-NUM_SIZE
         MOV     ER8, ER0
+        MOV     R12, R2
         BL      EvalPrimary
         BGE     .loop
         B       .fail
@@ -248,12 +251,14 @@ EvalPostfix:
         BEQ     .reciprocal
         CMP     R0, #'!'
         BEQ     .factorial
-        CMP     R0, #'%'
-        BEQ     .percent
         CMP     R0, #T_POW
         BEQ     .power
         CMP     R0, #T_XROOT
         BEQ     .xroot
+        CMP     R12, #0
+        BNE     .end
+        CMP     R0, #'%'
+        BEQ     .percent
         CMP     R0, #T_DEG
         BEQ     .dms
         CMP     R0, #T_FRAC
@@ -262,6 +267,7 @@ EvalPostfix:
         BEQ     .combinatorial
         CMP     R0, #T_NCR
         BEQ     .combinatorial
+.end:
         RC
         BAL     .fail
 .xroot:
@@ -290,11 +296,11 @@ EvalPostfix:
         BGE     .loop
         BAL     .fail
 .combinatorial:
-        ; n P r, n C r: r is the value right after the sign
+        ; n P r, n C r: r is the value right after the sign with its tight operators
         MOV     R10, R0
         BL      EvalSkip
         MOV     ER0, SP
-        BL      EvalPrimary
+        BL      EvalPostfixTight
         BLT     .fail
         MOV     ER0, SP
         PUSH    ER0
@@ -319,8 +325,7 @@ EvalPostfix:
         BAL     .failcode
 .percent:
         BL      EvalSkip
-        MOV     R0, #lo(ConstHundred)
-        MOV     R1, #hi(ConstHundred)
+        LoadEr0 ConstHundred
         PUSH    ER0
         MOV     ER0, ER8
         MOV     ER2, ER8
@@ -370,6 +375,7 @@ EvalPostfix:
         BL      EvalFailAt
 .fail:
         ADD     SP, #NUM_SIZE
+        POP     ER12
         POP     XR8
         POP     PC
 
@@ -395,8 +401,7 @@ EvalPrimary:
         CMP     R0, #T_REC
         BEQ     .polrec
         ; a function of a bracketed argument?
-        MOV     R2, #lo(FunctionTable)
-        MOV     R3, #hi(FunctionTable)
+        LoadEr2 FunctionTable
 .function:
         L       R1, 2[ER2]
         BEQ     .notfunction
@@ -414,8 +419,7 @@ EvalPrimary:
         CMP     R1, #10
         BLT     .number
         ; variables
-        MOV     R2, #lo(VariableLetters)
-        MOV     R3, #hi(VariableLetters)
+        LoadEr2 VariableLetters
         MOV     R10, #0
 .variable:
         L       R1, [ER2]
@@ -430,24 +434,20 @@ EvalPrimary:
         MOV     R0, R10
         MOV     R1, #NUM_SIZE
         MUL     ER0, R1
-        MOV     R2, #lo(Variables)
-        MOV     R3, #hi(Variables)
+        LoadEr2 Variables
         ADD     ER2, ER0
         BAL     .copy
 .ans:
         BL      EvalSkip
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BAL     .copy
 .pi:
         BL      EvalSkip
-        MOV     R2, #lo(ConstPi)
-        MOV     R3, #hi(ConstPi)
+        LoadEr2 ConstPi
         BAL     .copy
 .euler:
         BL      EvalSkip
-        MOV     R2, #lo(ConstE)
-        MOV     R3, #hi(ConstE)
+        LoadEr2 ConstE
 .copy:
         MOV     ER0, ER8
         BL      BcdCopy
@@ -498,9 +498,9 @@ EvalPrimary:
 .number:
         L       R10, EvalPos            ; a number out of range is at fault as a whole
         BL      EvalNumberText
+        BLT     .done
         MOV     ER0, ER8
-        MOV     R2, #lo(ScratchText)
-        MOV     R3, #hi(ScratchText)
+        LoadEr2 ScratchText
         BL      BcdParse
         BGE     .done
         MOV     R0, R2
@@ -608,13 +608,11 @@ EvalPolRec:
         MOV     ER2, SP
         ADD     ER2, #NUM_SIZE
         BL      BcdCopy
-        MOV     R0, #lo(Variables + 6 * NUM_SIZE)
-        MOV     R1, #hi(Variables + 6 * NUM_SIZE)
+        LoadEr0 Variables + 6 * NUM_SIZE
         MOV     ER2, SP
         ADD     ER2, #NUM_SIZE
         BL      BcdCopy
-        MOV     R0, #lo(Variables + 7 * NUM_SIZE)
-        MOV     R1, #hi(Variables + 7 * NUM_SIZE)
+        LoadEr0 Variables + 7 * NUM_SIZE
         MOV     ER2, SP
         ADD     ER2, #2 * NUM_SIZE
         BL      BcdCopy
@@ -683,6 +681,16 @@ EvalFraction:
         MOV     ER2, ER8
         BL      BcdAdd
         ADD     SP, #2
+        BLT     .math
+        ; a⌟b⌟c is the longest fraction: a fourth part is a Syntax ERROR at its bar
+        BL      EvalPeek
+        CMP     R0, #T_FRAC
+        BNE     .whole
+        MOV     R0, #EVAL_SYNTAX
+        BL      EvalFail
+        BAL     .done
+.whole:
+        RC
 .checked:
         BGE     .done
 .math:
@@ -729,6 +737,7 @@ EvalDms:
         ; a number counts only when its own mark follows it
         L       R11, EvalPos
         BL      EvalNumberText
+        BLT     .done
         BL      EvalPeek
         CMP     R0, #T_DEG
         BEQ     .marked
@@ -740,8 +749,7 @@ EvalDms:
         MOV     R2, R10
         MOV     R3, #0
         ADD     ER0, ER2
-        MOV     R2, #lo(ScratchText)
-        MOV     R3, #hi(ScratchText)
+        LoadEr2 ScratchText
         BL      BcdParse
         BLT     .parsefail
         ADD     R10, #NUM_SIZE
@@ -771,17 +779,24 @@ EvalDms:
         POP     XR8
         POP     PC
 
-; Copies the number at EvalPos to ScratchText as text for BcdParse: digits and '.', then
-; after the exponent marker an optional sign and digits. Moves EvalPos past it.
+; Copies the number at EvalPos to ScratchText as text for BcdParse: digits and one '.', then
+; after the exponent marker an optional sign and digits. Moves EvalPos past it. A second
+; point, or a point in the exponent, is a Syntax ERROR at that point (C = 1), rather than
+; the end of the number.
 EvalNumberText:
         PUSH    LR
-        PUSH    ER8
-        MOV     R8, #lo(ScratchText)
-        MOV     R9, #hi(ScratchText)
+        PUSH    XR8
+        LoadEr8 ScratchText
+        MOV     R10, #0                 ; points seen
 .mantissa:
         BL      EvalPeek
         CMP     R0, #'.'
-        BEQ     .take
+        BNE     .digit
+        CMP     R10, #0
+        BNE     .syntax
+        MOV     R10, #1
+        BAL     .take
+.digit:
         MOV     R1, R0
         ADD     R1, #-'0'
         CMP     R1, #10
@@ -810,6 +825,8 @@ EvalNumberText:
         BL      EvalSkip
 .digits:
         BL      EvalPeek
+        CMP     R0, #'.'
+        BEQ     .syntax
         MOV     R1, R0
         ADD     R1, #-'0'
         CMP     R1, #10
@@ -821,7 +838,13 @@ EvalNumberText:
 .end:
         MOV     R0, #0
         ST      R0, [ER8]
-        POP     ER8
+        RC
+        BAL     .done
+.syntax:
+        MOV     R0, #EVAL_SYNTAX
+        BL      EvalFail
+.done:
+        POP     XR8
         POP     PC
 
 ; '=': evaluates the input line (EvaluateInput).
@@ -842,8 +865,7 @@ EvaluateInput:
         ST      R0, EvalPos
         ST      R0, EvalError
         ST      R0, ResultPair
-        MOV     R0, #lo(EvalAcc)
-        MOV     R1, #hi(EvalAcc)
+        LoadEr0 EvalAcc
         BL      EvalExpr
         BLT     .error
         BL      EvalPeek
@@ -852,10 +874,8 @@ EvaluateInput:
         BL      EvalFail
         BAL     .error
 .result:
-        MOV     R0, #lo(VarAns)
-        MOV     R1, #hi(VarAns)
-        MOV     R2, #lo(EvalAcc)
-        MOV     R3, #hi(EvalAcc)
+        LoadEr0 VarAns
+        LoadEr2 EvalAcc
         BL      BcdCopy
         BL      HistoryPush
         L       R0, EvalPairEnd
@@ -894,18 +914,15 @@ EvaluateInput:
         MOV     R0, #0
         ST      R0, ResultShown
         BL      RenderScreen
-        MOV     R2, #lo(MsgSyntaxError)
-        MOV     R3, #hi(MsgSyntaxError)
+        LoadEr2 MsgSyntaxError
         L       R0, EvalError
         CMP     R0, #EVAL_MATH
         BNE     .notmath
-        MOV     R2, #lo(MsgMathError)
-        MOV     R3, #hi(MsgMathError)
+        LoadEr2 MsgMathError
 .notmath:
         CMP     R0, #EVAL_STACK
         BNE     .show
-        MOV     R2, #lo(MsgStackError)
-        MOV     R3, #hi(MsgStackError)
+        LoadEr2 MsgStackError
 .show:
         MOV     ER0, ER2
         BL      ShowMessage
@@ -969,8 +986,7 @@ CommandDmsView:
 InputHasFraction:
         L       R4, ResultDms
         L       R1, InputLen
-        MOV     R2, #lo(InputBuf)
-        MOV     R3, #hi(InputBuf)
+        LoadEr2 InputBuf
 .next:
         CMP     R1, #0
         BEQ     .no
@@ -1000,8 +1016,7 @@ AnsAsFractionText:
         ADD     SP, #-(FRAC_SIZE + 1)
         MOV     ER8, ER0
         MOV     ER0, SP
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         MOV     R4, #FracMixed
         BL      FracFromBcd
         BLT     .done
@@ -1027,8 +1042,7 @@ CommandStore:
         BLT     .done
         L       R0, StoreTarget
         BL      VariableAddress
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BL      BcdCopy
 .done:
         POP     PC
@@ -1059,11 +1073,9 @@ CommandMemorySubtract:
 CommandMemory:
         BL      ValueForMemory
         BLT     .done
-        MOV     R0, #lo(VarAns)
-        MOV     R1, #hi(VarAns)
+        LoadEr0 VarAns
         PUSH    ER0
-        MOV     R0, #lo(VarM)
-        MOV     R1, #hi(VarM)
+        LoadEr0 VarM
         MOV     ER2, ER0
         CMP     R8, #0
         BNE     .subtract
@@ -1074,8 +1086,7 @@ CommandMemory:
 .added:
         ADD     SP, #2
         BGE     .done
-        MOV     R0, #lo(MsgMathError)
-        MOV     R1, #hi(MsgMathError)
+        LoadEr0 MsgMathError
         BL      ShowMessage
 .done:
         POP     ER8
@@ -1084,8 +1095,7 @@ CommandMemory:
 ; Returns ER0 = the record of the variable whose letter is R0 (one of VariableLetters; any
 ; other letter gives the record after M, which is Ans).
 VariableAddress:
-        MOV     R2, #lo(VariableLetters)
-        MOV     R3, #hi(VariableLetters)
+        LoadEr2 VariableLetters
         MOV     R4, #0
 .next:
         L       R1, [ER2]
@@ -1099,8 +1109,7 @@ VariableAddress:
         MOV     R0, R4
         MOV     R1, #NUM_SIZE
         MUL     ER0, R1
-        MOV     R2, #lo(Variables)
-        MOV     R3, #hi(Variables)
+        LoadEr2 Variables
         ADD     ER0, ER2
         RT
 
@@ -1111,8 +1120,7 @@ FormatAns:
         BEQ     .decimal
         CMP     R0, #RESULT_FRAC
         BNE     .dms
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
+        LoadEr0 ResultText
         BL      AnsAsFractionText
         BGE     .done
         BAL     .decimal
@@ -1120,8 +1128,7 @@ FormatAns:
         BL      FormatAnsDms
         BGE     .done
 .decimal:
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BL      FormatNumber
 .done:
         POP     PC
@@ -1129,8 +1136,7 @@ FormatAns:
 ; Writes ResultText: the number at ER2 in the display mode of the settings.
 FormatNumber:
         PUSH    LR
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
+        LoadEr0 ResultText
         L       R4, SetDisplayMode
         L       R5, SetDisplayDigits
         CMP     R4, #DISP_NORM
@@ -1150,12 +1156,10 @@ FormatAnsDms:
         PUSH    XR8
         ADD     SP, #-3 * NUM_SIZE
         MOV     ER0, SP
-        MOV     R2, #lo(VarAns)
-        MOV     R3, #hi(VarAns)
+        LoadEr2 VarAns
         BL      FuncToDms
         BLT     .done
-        MOV     R8, #lo(ResultText)
-        MOV     R9, #hi(ResultText)
+        LoadEr8 ResultText
         L       R0, VarAns + 9
         BEQ     .parts
         MOV     R0, #'-'

@@ -89,8 +89,7 @@ ExportStatus:
         ST      R0, R4:[EA+]
         L       R0, SetDisplayMode
         ST      R0, R4:[EA+]
-        MOV     R2, #lo(StateFlagIndicators)
-        MOV     R3, #hi(StateFlagIndicators)
+        LoadEr2 StateFlagIndicators
         MOV     R7, #0
 .flag:
         L       R6, [ER2]
@@ -117,8 +116,7 @@ ExportDisplay:
         ST      R0, R4:[EA+]
         MOV     R0, #FB_ROW
         ST      R0, R4:[EA+]
-        MOV     R2, #lo(LCD_BUF)
-        MOV     R3, #hi(LCD_BUF)
+        LoadEr2 LCD_BUF
         MOV     R5, #FB_ROWS
 .row:
         MOV     R6, #FB_ROW
@@ -152,23 +150,19 @@ ExportRecord:
         ST      R0, R4:[EA+]
         ST      R0, R4:[EA+]
         ; first value: the result, when one is shown
-        MOV     R0, #lo(TextEmpty)
-        MOV     R1, #hi(TextEmpty)
+        LoadEr0 TextEmpty
         L       R2, ResultShown
         BEQ     .noresult
-        MOV     R0, #lo(ResultText)
-        MOV     R1, #hi(ResultText)
+        LoadEr0 ResultText
 .noresult:
         BL      ExportPaddedText
         MOV     R0, #','
         ST      R0, R10:[EA+]
         ; second value: the input line as text
-        MOV     R0, #lo(ScratchText)
-        MOV     R1, #hi(ScratchText)
+        LoadEr0 ScratchText
         MOV     R2, #EXPORT_VALUE_LEN
         BL      InputLineText
-        MOV     R0, #lo(ScratchText)
-        MOV     R1, #hi(ScratchText)
+        LoadEr0 ScratchText
         BL      ExportPaddedText
         POP     XR8
         POP     PC

@@ -7,7 +7,8 @@
 ; Examples: "-1.5", "0.01", "1.234567891", BcdExpMark written as E: "1.234567891E-05", "1E10".
 ;
 ; Calling convention as in bcd.asm: R0-R7 and EA may be clobbered, R8-R15 preserved.
-; Work area: RAM 0xD450-0xD4FF. No constant tables: the code may be placed in any segment.
+; Work area: RAM 0xD450-0xD4FF (declared in ram.inc). No constant tables: the code may be
+; placed in any segment.
 
 BcdExpMark  equ 0x1E        ; the exponent marker byte in text (the font draws it as x10)
 
@@ -17,11 +18,8 @@ BcdFmtSci   equ 2           ; Sci, R5 = significant digits 1..10 (0 means 10)
 
 BcdErrSyntax equ 2          ; R2 of BcdParse: the text is no number
 
-FmtDig      equ 0xD450      ; 16 bytes: the digits d0..d15, one per byte
-FmtExp      equ 0xD460      ; byte: exponent of d0 (signed)
-FmtNeg      equ 0xD461      ; byte: 1 when negative
-FmtMode     equ 0xD462      ; byte
-FmtParam    equ 0xD463      ; byte
+    include "ram.inc"               ; the work area: FmtDig .. FmtParam
+    include "macros.inc"
 
 ; ---------------------------------------------------------------------------------------------
 ; BcdFormat: ER0 = text buffer (at least 24 bytes), ER2 = number, R4 = mode (BcdFmtNorm,
@@ -34,377 +32,377 @@ FmtParam    equ 0xD463      ; byte
 ; Returns ER0 = address of the terminating NUL.
 ; ---------------------------------------------------------------------------------------------
 BcdFormat:
-    push    lr
-    push    xr8
-    push    xr12
-    mov     er8, er0
-    st      r4, FmtMode
-    st      r5, FmtParam
-    mov     er0, er2
-    bl      FmtUnpack
-    l       r0, FmtMode
-    cmp     r0, #BcdFmtFix
-    bne     .notfix
-    b       .fix
+        PUSH    LR
+        PUSH    XR8
+        PUSH    XR12
+        MOV     ER8, ER0
+        ST      R4, FmtMode
+        ST      R5, FmtParam
+        MOV     ER0, ER2
+        BL      FmtUnpack
+        L       R0, FmtMode
+        CMP     R0, #BcdFmtFix
+        BNE     .notfix
+        B       .fix
 .notfix:
-    cmp     r0, #BcdFmtSci
-    bne     .norm
-    b       .sci
+        CMP     R0, #BcdFmtSci
+        BNE     .norm
+        B       .sci
 .norm:
-    l       r0, FmtDig
-    bne     .normnz
-    mov     r0, #'0'
-    st      r0, [er8]
-    add     er8, #1
-    b       .end
+        L       R0, FmtDig
+        BNE     .normnz
+        MOV     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        B       .end
 .normnz:
-    mov     r0, #10
-    bl      FmtRound
-    bl      FmtSign
-    l       r0, FmtExp
-    cmp     r0, #10
-    bges    .normexp
-    l       r1, FmtParam
-    mov     r2, #-2
-    cmp     r1, #2
-    bne     .limit
-    mov     r2, #-9
+        MOV     R0, #10
+        BL      FmtRound
+        BL      FmtSign
+        L       R0, FmtExp
+        CMP     R0, #10
+        BGES    .normexp
+        L       R1, FmtParam
+        MOV     R2, #-2
+        CMP     R1, #2
+        BNE     .limit
+        MOV     R2, #-9
 .limit:
-    cmp     r0, r2
-    blts    .normexp
+        CMP     R0, R2
+        BLTS    .normexp
     ; plain: 10 significant digits, 9 - e of them after the point
-    mov     r12, #9
-    sub     r12, r0
-    mov     r13, #1
-    bl      FmtPlain
-    b       .end
+        MOV     R12, #9
+        SUB     R12, R0
+        MOV     R13, #1
+        BL      FmtPlain
+        B       .end
 .normexp:
-    mov     r12, #10
-    mov     r13, #1
-    bl      FmtSciBody
-    b       .end
+        MOV     R12, #10
+        MOV     R13, #1
+        BL      FmtSciBody
+        B       .end
 .fix:
-    l       r0, FmtExp
-    cmp     r0, #10
-    bges    .fixexp
-    bl      FmtFixDecimals
+        L       R0, FmtExp
+        CMP     R0, #10
+        BGES    .fixexp
+        BL      FmtFixDecimals
     ; keep e + 1 + decimals significant digits
-    l       r0, FmtExp
-    add     r0, #1
-    add     r0, r12
-    bl      FmtRound
-    l       r0, FmtExp
-    cmp     r0, #10
-    bges    .fixexp
+        L       R0, FmtExp
+        ADD     R0, #1
+        ADD     R0, R12
+        BL      FmtRound
+        L       R0, FmtExp
+        CMP     R0, #10
+        BGES    .fixexp
     ; a carry may have added an integer digit
-    bl      FmtFixDecimals
-    bl      FmtSign
-    mov     r13, #0
-    bl      FmtPlain
-    bal     .end
+        BL      FmtFixDecimals
+        BL      FmtSign
+        MOV     R13, #0
+        BL      FmtPlain
+        BAL     .end
 .fixexp:
-    mov     r0, #10
-    bl      FmtRound
-    bl      FmtSign
-    bal     .normexp
+        MOV     R0, #10
+        BL      FmtRound
+        BL      FmtSign
+        BAL     .normexp
 .sci:
-    l       r0, FmtParam
-    cmp     r0, #0
-    beq     .sciten
-    cmp     r0, #10
-    ble     .scin
+        L       R0, FmtParam
+        CMP     R0, #0
+        BEQ     .sciten
+        CMP     R0, #10
+        BLE     .scin
 .sciten:
-    mov     r0, #10
+        MOV     R0, #10
 .scin:
-    mov     r12, r0
-    bl      FmtRound
-    bl      FmtSign
-    mov     r13, #0
-    bl      FmtSciBody
+        MOV     R12, R0
+        BL      FmtRound
+        BL      FmtSign
+        MOV     R13, #0
+        BL      FmtSciBody
 .end:
-    mov     r0, #0
-    st      r0, [er8]
-    mov     er0, er8
-    pop     xr12
-    pop     xr8
-    pop     pc
+        MOV     R0, #0
+        ST      R0, [ER8]
+        MOV     ER0, ER8
+        POP     XR12
+        POP     XR8
+        POP     PC
 
 ; FmtFixDecimals: R12 = the decimals Fix shows: its setting (at most 9), fewer when the integer
 ; digits and the decimals would pass 10 digits. Clobbers R0, R1.
 FmtFixDecimals:
-    l       r12, FmtParam
-    cmp     r12, #9
-    ble     .set
-    mov     r12, #9
+        L       R12, FmtParam
+        CMP     R12, #9
+        BLE     .set
+        MOV     R12, #9
 .set:
     ; integer digits: e + 1, at least 1
-    l       r0, FmtExp
-    add     r0, #1
-    cmp     r0, #1
-    bges    .intd
-    mov     r0, #1
+        L       R0, FmtExp
+        ADD     R0, #1
+        CMP     R0, #1
+        BGES    .intd
+        MOV     R0, #1
 .intd:
-    mov     r1, #10
-    sub     r1, r0
-    cmp     r12, r1
-    ble     .done
-    mov     r12, r1
+        MOV     R1, #10
+        SUB     R1, R0
+        CMP     R12, R1
+        BLE     .done
+        MOV     R12, R1
 .done:
-    rt
+        RT
 
 ; FmtUnpack: ER0 = number. Fills FmtDig, FmtExp, FmtNeg. Clobbers ER0, ER2, R4, R5.
 FmtUnpack:
-    l       r4, 8[er0]
-    st      r4, FmtExp
-    l       r4, 9[er0]
-    st      r4, FmtNeg
-    add     er0, #7
-    mov     r2, #0
-    mov     r3, #0
+        L       R4, 8[ER0]
+        ST      R4, FmtExp
+        L       R4, 9[ER0]
+        ST      R4, FmtNeg
+        ADD     ER0, #7
+        MOV     R2, #0
+        MOV     R3, #0
 .loop:
-    l       r4, [er0]
-    mov     r5, r4
-    srl     r5, #4
-    st      r5, FmtDig[er2]
-    add     er2, #1
-    and     r4, #0x0F
-    st      r4, FmtDig[er2]
-    add     er2, #1
-    add     er0, #-1
-    cmp     r2, #16
-    bne     .loop
-    rt
+        L       R4, [ER0]
+        MOV     R5, R4
+        SRL     R5, #4
+        ST      R5, FmtDig[ER2]
+        ADD     ER2, #1
+        AND     R4, #0x0F
+        ST      R4, FmtDig[ER2]
+        ADD     ER2, #1
+        ADD     ER0, #-1
+        CMP     R2, #16
+        BNE     .loop
+        RT
 
 ; FmtRound: R0 = k (signed). Rounds the digits half up keeping d0..d(k-1) and clears the rest;
 ; k <= 0 may leave 0 or carry into a new leading digit; k >= 16 changes nothing. A carry past
 ; 9.99..e99 leaves k nines instead.
 ; Clobbers R0-R5.
 FmtRound:
-    cmp     r0, #16
-    bges    .done
-    cmp     r0, #0
-    blts    .allzero
-    mov     r4, r0
-    mov     r2, r0
-    mov     r3, #0
-    l       r1, FmtDig[er2]
-    cmp     r1, #5
-    blt     .clear
-    mov     r5, r4
+        CMP     R0, #16
+        BGES    .done
+        CMP     R0, #0
+        BLTS    .allzero
+        MOV     R4, R0
+        MOV     R2, R0
+        MOV     R3, #0
+        L       R1, FmtDig[ER2]
+        CMP     R1, #5
+        BLT     .clear
+        MOV     R5, R4
 .carry:
-    cmp     r5, #0
-    beq     .top
-    add     r5, #-1
-    mov     r2, r5
-    mov     r3, #0
-    l       r1, FmtDig[er2]
-    add     r1, #1
-    cmp     r1, #10
-    blt     .stored
-    mov     r1, #0
-    st      r1, FmtDig[er2]
-    bal     .carry
+        CMP     R5, #0
+        BEQ     .top
+        ADD     R5, #-1
+        MOV     R2, R5
+        MOV     R3, #0
+        L       R1, FmtDig[ER2]
+        ADD     R1, #1
+        CMP     R1, #10
+        BLT     .stored
+        MOV     R1, #0
+        ST      R1, FmtDig[ER2]
+        BAL     .carry
 .stored:
-    st      r1, FmtDig[er2]
-    bal     .clear
+        ST      R1, FmtDig[ER2]
+        BAL     .clear
 .top:
     ; every kept digit was 9, or none was kept: the value becomes 10^(e+1), except at the top
     ; of the range, where the text keeps the nines rather than show an exponent of 100 that no
     ; number can have
-    l       r1, FmtExp
-    cmp     r1, #99
-    bne     .carryout
-    cmp     r4, #0
-    beq     .carryout
-    mov     r1, #9
-    mov     r2, #0
-    mov     r3, #0
+        L       R1, FmtExp
+        CMP     R1, #99
+        BNE     .carryout
+        CMP     R4, #0
+        BEQ     .carryout
+        MOV     R1, #9
+        MOV     R2, #0
+        MOV     R3, #0
 .nines:
-    st      r1, FmtDig[er2]
-    add     r2, #1
-    cmp     r2, r4
-    bne     .nines
-    bal     .clear
+        ST      R1, FmtDig[ER2]
+        ADD     R2, #1
+        CMP     R2, R4
+        BNE     .nines
+        BAL     .clear
 .carryout:
-    mov     r1, #1
-    st      r1, FmtDig
-    l       r1, FmtExp
-    add     r1, #1
-    st      r1, FmtExp
-    mov     r4, #1
-    bal     .clear
+        MOV     R1, #1
+        ST      R1, FmtDig
+        L       R1, FmtExp
+        ADD     R1, #1
+        ST      R1, FmtExp
+        MOV     R4, #1
+        BAL     .clear
 .allzero:
-    mov     r4, #0
+        MOV     R4, #0
 .clear:
-    mov     r1, #0
+        MOV     R1, #0
 .clearloop:
-    cmp     r4, #16
-    bge     .done
-    mov     r2, r4
-    mov     r3, #0
-    st      r1, FmtDig[er2]
-    add     r4, #1
-    bal     .clearloop
+        CMP     R4, #16
+        BGE     .done
+        MOV     R2, R4
+        MOV     R3, #0
+        ST      R1, FmtDig[ER2]
+        ADD     R4, #1
+        BAL     .clearloop
 .done:
-    rt
+        RT
 
 ; FmtDigitAt: R0 = index (signed). Returns R0 = that digit, 0 outside d0..d15. Clobbers ER2.
 FmtDigitAt:
-    cmp     r0, #0
-    blts    .zero
-    cmp     r0, #16
-    bges    .zero
-    mov     r2, r0
-    mov     r3, #0
-    l       r0, FmtDig[er2]
-    rt
+        CMP     R0, #0
+        BLTS    .zero
+        CMP     R0, #16
+        BGES    .zero
+        MOV     R2, R0
+        MOV     R3, #0
+        L       R0, FmtDig[ER2]
+        RT
 .zero:
-    mov     r0, #0
-    rt
+        MOV     R0, #0
+        RT
 
 ; FmtSign: writes '-' at ER8 when the number is negative and some digit is not 0.
 ; Clobbers R0, ER2.
 FmtSign:
-    l       r0, FmtNeg
-    cmp     r0, #0
-    beq     .done
-    mov     r2, #0
-    mov     r3, #0
+        L       R0, FmtNeg
+        CMP     R0, #0
+        BEQ     .done
+        MOV     R2, #0
+        MOV     R3, #0
 .loop:
-    l       r0, FmtDig[er2]
-    bne     .minus
-    add     r2, #1
-    cmp     r2, #16
-    bne     .loop
-    rt
+        L       R0, FmtDig[ER2]
+        BNE     .minus
+        ADD     R2, #1
+        CMP     R2, #16
+        BNE     .loop
+        RT
 .minus:
-    mov     r0, #'-'
-    st      r0, [er8]
-    add     er8, #1
+        MOV     R0, #'-'
+        ST      R0, [ER8]
+        ADD     ER8, #1
 .done:
-    rt
+        RT
 
 ; FmtPlain: writes the digits at ER8 without exponent: the integer part (at least "0"), then
 ; R12 decimals after a point (none: no point); R13 != 0 drops trailing zero decimals.
 ; Clobbers R0-R3, R12, R14, R15.
 FmtPlain:
-    push    lr
-    l       r14, FmtExp
-    cmp     r13, #0
-    beq     .int
+        PUSH    LR
+        L       R14, FmtExp
+        CMP     R13, #0
+        BEQ     .int
 .trim:
-    cmp     r12, #0
-    beq     .int
-    mov     r0, r14
-    add     r0, r12
-    bl      FmtDigitAt
-    cmp     r0, #0
-    bne     .int
-    add     r12, #-1
-    bal     .trim
+        CMP     R12, #0
+        BEQ     .int
+        MOV     R0, R14
+        ADD     R0, R12
+        BL      FmtDigitAt
+        CMP     R0, #0
+        BNE     .int
+        ADD     R12, #-1
+        BAL     .trim
 .int:
-    cmp     r14, #0
-    bges    .digits
-    mov     r0, #'0'
-    st      r0, [er8]
-    add     er8, #1
-    bal     .frac
+        CMP     R14, #0
+        BGES    .digits
+        MOV     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        BAL     .frac
 .digits:
-    mov     r15, #0
+        MOV     R15, #0
 .iloop:
-    mov     r0, r15
-    bl      FmtDigitAt
-    add     r0, #'0'
-    st      r0, [er8]
-    add     er8, #1
-    add     r15, #1
-    cmp     r15, r14
-    ble     .iloop
+        MOV     R0, R15
+        BL      FmtDigitAt
+        ADD     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        ADD     R15, #1
+        CMP     R15, R14
+        BLE     .iloop
 .frac:
-    cmp     r12, #0
-    beq     .done
-    mov     r0, #'.'
-    st      r0, [er8]
-    add     er8, #1
-    mov     r15, #1
+        CMP     R12, #0
+        BEQ     .done
+        MOV     R0, #'.'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        MOV     R15, #1
 .floop:
-    mov     r0, r14
-    add     r0, r15
-    bl      FmtDigitAt
-    add     r0, #'0'
-    st      r0, [er8]
-    add     er8, #1
-    add     r15, #1
-    cmp     r15, r12
-    ble     .floop
+        MOV     R0, R14
+        ADD     R0, R15
+        BL      FmtDigitAt
+        ADD     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        ADD     R15, #1
+        CMP     R15, R12
+        BLE     .floop
 .done:
-    pop     pc
+        POP     PC
 
 ; FmtSciBody: writes d0, a point and d1..d(n-1) (R12 = n >= 1; R13 != 0 drops trailing zeros,
 ; and the point with them), then the exponent marker and FmtExp. Clobbers R0-R3, R12, R15.
 FmtSciBody:
-    push    lr
-    cmp     r13, #0
-    beq     .lead
+        PUSH    LR
+        CMP     R13, #0
+        BEQ     .lead
 .trim:
-    cmp     r12, #1
-    beq     .lead
-    mov     r0, r12
-    add     r0, #-1
-    bl      FmtDigitAt
-    cmp     r0, #0
-    bne     .lead
-    add     r12, #-1
-    bal     .trim
+        CMP     R12, #1
+        BEQ     .lead
+        MOV     R0, R12
+        ADD     R0, #-1
+        BL      FmtDigitAt
+        CMP     R0, #0
+        BNE     .lead
+        ADD     R12, #-1
+        BAL     .trim
 .lead:
-    l       r0, FmtDig
-    add     r0, #'0'
-    st      r0, [er8]
-    add     er8, #1
-    cmp     r12, #1
-    beq     .exp
-    mov     r0, #'.'
-    st      r0, [er8]
-    add     er8, #1
-    mov     r15, #1
+        L       R0, FmtDig
+        ADD     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        CMP     R12, #1
+        BEQ     .exp
+        MOV     R0, #'.'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        MOV     R15, #1
 .loop:
-    mov     r0, r15
-    bl      FmtDigitAt
-    add     r0, #'0'
-    st      r0, [er8]
-    add     er8, #1
-    add     r15, #1
-    cmp     r15, r12
-    blt     .loop
+        MOV     R0, R15
+        BL      FmtDigitAt
+        ADD     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        ADD     R15, #1
+        CMP     R15, R12
+        BLT     .loop
 .exp:
-    mov     r0, #BcdExpMark
-    st      r0, [er8]
-    add     er8, #1
-    l       r0, FmtExp
-    cmp     r0, #0
-    bges    .positive
-    mov     r1, #'-'
-    st      r1, [er8]
-    add     er8, #1
-    neg     r0
+        MOV     R0, #BcdExpMark
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        L       R0, FmtExp
+        CMP     R0, #0
+        BGES    .positive
+        MOV     R1, #'-'
+        ST      R1, [ER8]
+        ADD     ER8, #1
+        NEG     R0
 .positive:
-    cmp     r0, #100
-    blt     .two
-    mov     r1, #'1'
-    st      r1, [er8]
-    add     er8, #1
-    add     r0, #-100
+        CMP     R0, #100
+        BLT     .two
+        MOV     R1, #'1'
+        ST      R1, [ER8]
+        ADD     ER8, #1
+        ADD     R0, #-100
 .two:
-    mov     r1, #0
-    mov     r2, #10
-    div     er0, r2
-    add     r0, #'0'
-    st      r0, [er8]
-    add     er8, #1
-    add     r2, #'0'
-    st      r2, [er8]
-    add     er8, #1
-    pop     pc
+        MOV     R1, #0
+        MOV     R2, #10
+        DIV     ER0, R2
+        ADD     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        ADD     R2, #'0'
+        ST      R2, [ER8]
+        ADD     ER8, #1
+        POP     PC
 
 ; ---------------------------------------------------------------------------------------------
 ; BcdParse: ER0 = dst, ER2 = text: digits with at most one '.', then optionally BcdExpMark
@@ -415,151 +413,147 @@ FmtSciBody:
 ; without digits); dst is only written on success.
 ; ---------------------------------------------------------------------------------------------
 BcdParse:
-    push    lr
-    push    xr8
-    push    xr12
-    st      er0, BcdWDst
-    mov     er8, er2
-    mov     r0, #lo(BcdWN)
-    mov     r1, #hi(BcdWN)
-    mov     r4, #16
-    bl      BcdBufZero
-    mov     r12, #0         ; significant digits stored (up to 16)
-    mov     r13, #0         ; bit 0: point seen, bit 1: a digit seen, bit 2: a non-zero digit seen
-    mov     er10, #0        ; exponent of the first significant digit, plus 1
-    mov     er14, #0        ; the written exponent
+        PUSH    LR
+        PUSH    XR8
+        PUSH    XR12
+        ST      ER0, BcdWDst
+        MOV     ER8, ER2
+        LoadEr0 BcdWN
+        MOV     R4, #16
+        BL      BcdBufZero
+        MOV     R12, #0     ; significant digits stored (up to 16)
+        MOV     R13, #0     ; bit 0: point seen, bit 1: a digit seen, bit 2: a non-zero digit seen
+        MOV     ER10, #0    ; exponent of the first significant digit, plus 1
+        MOV     ER14, #0    ; the written exponent
 .mant:
-    l       r4, [er8]
-    cmp     r4, #'.'
-    bne     .notpoint
-    tb      r13.0
-    bne     .mantend
-    sb      r13.0
-    add     er8, #1
-    bal     .mant
+        L       R4, [ER8]
+        CMP     R4, #'.'
+        BNE     .notpoint
+        TB      R13.0
+        BNE     .mantend
+        SB      R13.0
+        ADD     ER8, #1
+        BAL     .mant
 .notpoint:
-    add     r4, #-'0'
-    cmp     r4, #10
-    bge     .mantend
-    add     er8, #1
-    sb      r13.1
-    tb      r13.2
-    bne     .significant
-    cmp     r4, #0
-    bne     .first
+        ADD     R4, #-'0'
+        CMP     R4, #10
+        BGE     .mantend
+        ADD     ER8, #1
+        SB      R13.1
+        TB      R13.2
+        BNE     .significant
+        CMP     R4, #0
+        BNE     .first
     ; a leading zero: after the point it lowers the exponent
-    tb      r13.0
-    beq     .mant
-    add     er10, #-1
-    bal     .mant
+        TB      R13.0
+        BEQ     .mant
+        ADD     ER10, #-1
+        BAL     .mant
 .first:
-    sb      r13.2
+        SB      R13.2
 .significant:
-    tb      r13.0
-    bne     .store
-    add     er10, #1
+        TB      R13.0
+        BNE     .store
+        ADD     ER10, #1
 .store:
-    cmp     r12, #16
-    bge     .mant
+        CMP     R12, #16
+        BGE     .mant
     ; digit i goes to byte 15 - i/2 of BcdWN, high nibble when i is even
-    mov     r6, r12
-    srl     r6, #1
-    mov     r7, #0
-    mov     r0, #lo(BcdWN+15)
-    mov     r1, #hi(BcdWN+15)
-    sub     r0, r6
-    subc    r1, r7
-    tb      r12.0
-    bne     .odd
-    sll     r4, #4
+        MOV     R6, R12
+        SRL     R6, #1
+        MOV     R7, #0
+        LoadEr0 BcdWN+15
+        SUB     R0, R6
+        SUBC    R1, R7
+        TB      R12.0
+        BNE     .odd
+        SLL     R4, #4
 .odd:
-    l       r2, [er0]
-    or      r2, r4
-    st      r2, [er0]
-    add     r12, #1
-    bal     .mant
+        L       R2, [ER0]
+        OR      R2, R4
+        ST      R2, [ER0]
+        ADD     R12, #1
+        BAL     .mant
 .mantend:
-    tb      r13.1
-    bne     .hasdigits
-    b       .syntax
+        TB      R13.1
+        BNE     .hasdigits
+        B       .syntax
 .hasdigits:
-    l       r4, [er8]
-    cmp     r4, #BcdExpMark
-    beq     .exponent
-    cmp     r4, #'E'
-    bne     .value
+        L       R4, [ER8]
+        CMP     R4, #BcdExpMark
+        BEQ     .exponent
+        CMP     R4, #'E'
+        BNE     .value
 .exponent:
-    add     er8, #1
-    mov     r5, #0          ; 1 when negative
-    l       r4, [er8]
-    cmp     r4, #'-'
-    bne     .plus
-    mov     r5, #1
-    add     er8, #1
-    bal     .expdigits
+        ADD     ER8, #1
+        MOV     R5, #0      ; 1 when negative
+        L       R4, [ER8]
+        CMP     R4, #'-'
+        BNE     .plus
+        MOV     R5, #1
+        ADD     ER8, #1
+        BAL     .expdigits
 .plus:
-    cmp     r4, #'+'
-    bne     .expdigits
-    add     er8, #1
+        CMP     R4, #'+'
+        BNE     .expdigits
+        ADD     ER8, #1
 .expdigits:
-    mov     r6, #0          ; digits read
+        MOV     R6, #0      ; digits read
 .eloop:
-    l       r4, [er8]
-    add     r4, #-'0'
-    cmp     r4, #10
-    bge     .eend
-    add     er8, #1
-    add     r6, #1
+        L       R4, [ER8]
+        ADD     R4, #-'0'
+        CMP     R4, #10
+        BGE     .eend
+        ADD     ER8, #1
+        ADD     R6, #1
     ; stop growing past 999: such a number is out of range anyway
-    mov     r0, #lo(1000)
-    mov     r1, #hi(1000)
-    cmp     er14, er0
-    bge     .eloop
-    mov     er0, er14
-    add     er14, er14
-    add     er14, er14
-    add     er14, er0
-    add     er14, er14
-    mov     r0, r4
-    mov     r1, #0
-    add     er14, er0
-    bal     .eloop
+        LoadEr0 1000
+        CMP     ER14, ER0
+        BGE     .eloop
+        MOV     ER0, ER14
+        ADD     ER14, ER14
+        ADD     ER14, ER14
+        ADD     ER14, ER0
+        ADD     ER14, ER14
+        MOV     R0, R4
+        MOV     R1, #0
+        ADD     ER14, ER0
+        BAL     .eloop
 .eend:
-    cmp     r6, #0
-    beq     .syntax
-    cmp     r5, #0
-    beq     .value
-    xor     r14, #0xFF
-    xor     r15, #0xFF
-    add     er14, #1
+        CMP     R6, #0
+        BEQ     .syntax
+        CMP     R5, #0
+        BEQ     .value
+        XOR     R14, #0xFF
+        XOR     R15, #0xFF
+        ADD     ER14, #1
 .value:
     ; only zeros: the value is 0 whatever the exponent
-    tb      r13.2
-    bne     .scale
-    mov     er14, #0
-    mov     er10, #1
+        TB      R13.2
+        BNE     .scale
+        MOV     ER14, #0
+        MOV     ER10, #1
 .scale:
-    mov     er2, er10
-    add     er2, #-1
-    add     er2, er14
-    mov     r0, #lo(BcdWN)
-    mov     r1, #hi(BcdWN)
-    mov     r4, #0
-    bl      BcdPack
-    blt     .math
-    mov     er0, er8
-    rc
-    bal     .ret
+        MOV     ER2, ER10
+        ADD     ER2, #-1
+        ADD     ER2, ER14
+        LoadEr0 BcdWN
+        MOV     R4, #0
+        BL      BcdPack
+        BLT     .math
+        MOV     ER0, ER8
+        RC
+        BAL     .ret
 .math:
-    mov     r2, #BcdErrMath
-    mov     er0, er8
-    sc
-    bal     .ret
+        MOV     R2, #BcdErrMath
+        MOV     ER0, ER8
+        SC
+        BAL     .ret
 .syntax:
-    mov     r2, #BcdErrSyntax
-    mov     er0, er8
-    sc
+        MOV     R2, #BcdErrSyntax
+        MOV     ER0, ER8
+        SC
 .ret:
-    pop     xr12
-    pop     xr8
-    pop     pc
+        POP     XR12
+        POP     XR8
+        POP     PC

@@ -15,12 +15,11 @@
 ; R8-R15 preserved. The routines call bcd.asm, which the program must include too (before or
 ; after this file). No constant tables: the code may be placed in any code segment.
 ;
-; Work area: FracWorkArea .. FracWorkArea + 0x6F (a free block after the input history; the
-; includer may define FracWorkArea before including this file to move it).
+; Work area: FracWorkArea .. FracWorkArea + 0x6F (a free block after the input history),
+; declared in ram.inc.
 
-    ifndef FracWorkArea
-FracWorkArea    equ 0xDA20
-    endif
+    include "ram.inc"               ; the work area: FrX .. FrMode
+    include "macros.inc"
 
 FracA           equ 0               ; offsets in a fraction record
 FracB           equ 10
@@ -36,37 +35,6 @@ FRAC_DIGITS     equ 10              ; digits (and separators) the display has fo
 FRAC_MAX_TERMS  equ 40              ; continued-fraction steps; 9999 needs at most about 20
 FracBarChar     equ 0x8B            ; the font's fraction separator
 
-FrX             equ FracWorkArea + 0    ; |x|
-FrR             equ FracWorkArea + 10   ; |x| to 10 significant digits
-FrY             equ FracWorkArea + 20   ; the remainder whose reciprocal gives the next term
-FrH             equ FracWorkArea + 30   ; numerator of the latest convergent
-FrH1            equ FracWorkArea + 40   ; ... of the one before
-FrK             equ FracWorkArea + 50   ; denominator of the latest convergent
-FrK1            equ FracWorkArea + 60   ; ... of the one before
-FrT             equ FracWorkArea + 70   ; temporaries
-FrT2            equ FracWorkArea + 80
-FrOne           equ FracWorkArea + 90   ; the number 1
-FrSignV         equ FracWorkArea + 100  ; byte: sign of x
-FrMode          equ FracWorkArea + 101  ; byte: R4 of FracFromBcd
-
-; ER0 = \dst, ER2 = \src: the operands of a two-pointer routine.
-    macro FrArgs2 dst, src
-    mov     r0, #lo(\dst)
-    mov     r1, #hi(\dst)
-    mov     r2, #lo(\src)
-    mov     r3, #hi(\src)
-    endm
-
-; dst = a op b for BcdAdd, BcdSub, BcdMul, BcdDiv (the third operand as a stack word).
-    macro FrOp3 routine, dst, a, b
-    mov     r0, #lo(\b)
-    mov     r1, #hi(\b)
-    push    er0
-    FrArgs2 \dst, \a
-    bl      \routine
-    add     sp, #2
-    endm
-
 ; ---------------------------------------------------------------------------------------------
 ; FracFromBcd: ER0 = fraction record (31 bytes; it may be the number's own place), ER2 = number,
 ; R4 = FracMixed or FracImproper.
@@ -77,200 +45,186 @@ FrMode          equ FracWorkArea + 101  ; byte: R4 of FracFromBcd
 ; record untouched when there is no such fraction.
 ; ---------------------------------------------------------------------------------------------
 FracFromBcd:
-    push    lr
-    push    xr8
-    mov     er8, er0
-    st      r4, FrMode
+        PUSH    LR
+        PUSH    XR8
+        MOV     ER8, ER0
+        ST      R4, FrMode
     ; the sign of a non-zero x, then |x|
-    mov     r5, #0
-    l       r6, 7[er2]
-    beq     .signed
-    l       r5, 9[er2]
+        MOV     R5, #0
+        L       R6, 7[ER2]
+        BEQ     .signed
+        L       R5, 9[ER2]
 .signed:
-    st      r5, FrSignV
-    mov     r0, #lo(FrX)
-    mov     r1, #hi(FrX)
-    bl      BcdAbs
+        ST      R5, FrSignV
+        LoadEr0 FrX
+        BL      BcdAbs
     ; from 1e10 on nothing fits
-    l       r0, FrX+8
-    cmp     r0, #FRAC_DIGITS
-    blts    .small
-    b       .none
+        L       R0, FrX+8
+        CMP     R0, #FRAC_DIGITS
+        BLTS    .small
+        B       .none
 .small:
-    mov     r4, #FRAC_DIGITS
-    FrArgs2 FrR, FrX
-    bl      BcdRound
+        MOV     R4, #FRAC_DIGITS
+        Args2 FrR, FrX
+        BL      BcdRound
     ; h/k = int(x)/1, the convergent before it 1/0, remainder frac(x)
-    FrArgs2 FrH, FrX
-    bl      BcdIntPart
-    FrArgs2 FrY, FrX
-    bl      BcdFracPart
-    mov     r0, #lo(FrK)
-    mov     r1, #hi(FrK)
-    mov     er2, #1
-    bl      BcdFromInt
-    mov     r0, #lo(FrOne)
-    mov     r1, #hi(FrOne)
-    mov     er2, #1
-    bl      BcdFromInt
-    mov     r0, #lo(FrH1)
-    mov     r1, #hi(FrH1)
-    mov     er2, #1
-    bl      BcdFromInt
-    mov     r0, #lo(FrK1)
-    mov     r1, #hi(FrK1)
-    mov     er2, #0
-    bl      BcdFromInt
-    mov     r10, #FRAC_MAX_TERMS
+        Args2 FrH, FrX
+        BL      BcdIntPart
+        Args2 FrY, FrX
+        BL      BcdFracPart
+        LoadEr0 FrK
+        MOV     ER2, #1
+        BL      BcdFromInt
+        LoadEr0 FrOne
+        MOV     ER2, #1
+        BL      BcdFromInt
+        LoadEr0 FrH1
+        MOV     ER2, #1
+        BL      BcdFromInt
+        LoadEr0 FrK1
+        MOV     ER2, #0
+        BL      BcdFromInt
+        MOV     R10, #FRAC_MAX_TERMS
 .step:
     ; x - h/k = +-1/(k(k/y + k1)), at least y/(2k^2), which is above 10^(ey-2ek-3) (e: the
     ; exponents). The two agree to 10 digits only within 10^(ex-8); when the bound is ten times
     ; that, the division that checks it is skipped.
-    l       r0, FrY+7
-    beq     .agree
-    l       r0, FrY+8
-    l       r1, FrK+8
-    sub     r0, r1
-    sub     r0, r1
-    l       r1, FrX+8
-    sub     r0, r1
-    add     r0, #4
-    bges    .more
+        L       R0, FrY+7
+        BEQ     .agree
+        L       R0, FrY+8
+        L       R1, FrK+8
+        SUB     R0, R1
+        SUB     R0, R1
+        L       R1, FrX+8
+        SUB     R0, R1
+        ADD     R0, #4
+        BGES    .more
 .agree:
     ; does h/k agree with x to 10 digits?
-    FrOp3   BcdDiv, FrT, FrH, FrK
-    mov     r4, #FRAC_DIGITS
-    FrArgs2 FrT, FrT
-    bl      BcdRound
-    FrArgs2 FrT, FrR
-    bl      BcdCompare
-    cmp     r0, #0
-    bne     .next
-    b       .found
+        CallOp   BcdDiv, FrT, FrH, FrK
+        MOV     R4, #FRAC_DIGITS
+        Args2 FrT, FrT
+        BL      BcdRound
+        Args2 FrT, FrR
+        BL      BcdCompare
+        CMP     R0, #0
+        BNE     .next
+        B       .found
 .next:
     ; an exact remainder of 0 ends the expansion
-    mov     r0, #lo(FrY)
-    mov     r1, #hi(FrY)
-    bl      BcdIsZero
-    cmp     r0, #0
-    beq     .more
-    b       .none
+        LoadEr0 FrY
+        BL      BcdIsZero
+        CMP     R0, #0
+        BEQ     .more
+        B       .none
 .more:
     ; next term t = int(1/y), y = frac(1/y)
-    FrOp3   BcdDiv, FrY, FrOne, FrY
-    FrArgs2 FrT2, FrY
-    bl      BcdIntPart
-    l       r0, FrT2+8
-    cmp     r0, #FRAC_MAX_DEN_EXP
-    bles    .termok
-    b       .none
+        CallOp   BcdDiv, FrY, FrOne, FrY
+        Args2 FrT2, FrY
+        BL      BcdIntPart
+        L       R0, FrT2+8
+        CMP     R0, #FRAC_MAX_DEN_EXP
+        BLES    .termok
+        B       .none
 .termok:
-    FrArgs2 FrY, FrY
-    bl      BcdFracPart
+        Args2 FrY, FrY
+        BL      BcdFracPart
     ; h, h1 = t*h + h1, h
-    FrOp3   BcdMul, FrT, FrT2, FrH
-    FrOp3   BcdAdd, FrT, FrT, FrH1
-    FrArgs2 FrH1, FrH
-    bl      BcdCopy
-    FrArgs2 FrH, FrT
-    bl      BcdCopy
+        CallOp   BcdMul, FrT, FrT2, FrH
+        CallOp   BcdAdd, FrT, FrT, FrH1
+        Args2 FrH1, FrH
+        BL      BcdCopy
+        Args2 FrH, FrT
+        BL      BcdCopy
     ; k, k1 = t*k + k1, k
-    FrOp3   BcdMul, FrT, FrT2, FrK
-    FrOp3   BcdAdd, FrT, FrT, FrK1
-    FrArgs2 FrK1, FrK
-    bl      BcdCopy
-    FrArgs2 FrK, FrT
-    bl      BcdCopy
-    l       r0, FrK+8
-    cmp     r0, #FRAC_MAX_DEN_EXP
-    bles    .denok
-    b       .none
+        CallOp   BcdMul, FrT, FrT2, FrK
+        CallOp   BcdAdd, FrT, FrT, FrK1
+        Args2 FrK1, FrK
+        BL      BcdCopy
+        Args2 FrK, FrT
+        BL      BcdCopy
+        L       R0, FrK+8
+        CMP     R0, #FRAC_MAX_DEN_EXP
+        BLES    .denok
+        B       .none
 .denok:
-    add     r10, #-1
-    beq     .none
-    b       .step
+        ADD     R10, #-1
+        BEQ     .none
+        B       .step
 
 .found:
     ; a = int(h/k) (FrT2), b = h - a*k (FrT); k stays the denominator
-    FrOp3   BcdDiv, FrT, FrH, FrK
-    FrArgs2 FrT2, FrT
-    bl      BcdIntPart
-    FrOp3   BcdMul, FrT, FrT2, FrK
-    FrOp3   BcdSub, FrT, FrH, FrT
+        CallOp   BcdDiv, FrT, FrH, FrK
+        Args2 FrT2, FrT
+        BL      BcdIntPart
+        CallOp   BcdMul, FrT, FrT2, FrK
+        CallOp   BcdSub, FrT, FrH, FrT
     ; the length of the display in r11
-    mov     r0, #lo(FrT)
-    mov     r1, #hi(FrT)
-    bl      FrDigits
-    cmp     r0, #0
-    bne     .proper
+        LoadEr0 FrT
+        BL      FrDigits
+        CMP     R0, #0
+        BNE     .proper
     ; a whole number: its digits
-    mov     r0, #lo(FrT2)
-    mov     r1, #hi(FrT2)
-    bl      FrDigits
-    mov     r11, r0
-    bal     .check
+        LoadEr0 FrT2
+        BL      FrDigits
+        MOV     R11, R0
+        BAL     .check
 .proper:
-    l       r1, FrMode
-    cmp     r1, #FracMixed
-    bne     .improper
+        L       R1, FrMode
+        CMP     R1, #FracMixed
+        BNE     .improper
     ; [a⌟]b⌟c
-    mov     r11, r0
-    mov     r0, #lo(FrT2)
-    mov     r1, #hi(FrT2)
-    bl      FrDigits
-    cmp     r0, #0
-    beq     .den
-    add     r11, r0
-    add     r11, #1
-    bal     .den
+        MOV     R11, R0
+        LoadEr0 FrT2
+        BL      FrDigits
+        CMP     R0, #0
+        BEQ     .den
+        ADD     R11, R0
+        ADD     R11, #1
+        BAL     .den
 .improper:
     ; h⌟c
-    mov     r0, #lo(FrH)
-    mov     r1, #hi(FrH)
-    bl      FrDigits
-    mov     r11, r0
+        LoadEr0 FrH
+        BL      FrDigits
+        MOV     R11, R0
 .den:
-    mov     r0, #lo(FrK)
-    mov     r1, #hi(FrK)
-    bl      FrDigits
-    add     r11, r0
-    add     r11, #1
+        LoadEr0 FrK
+        BL      FrDigits
+        ADD     R11, R0
+        ADD     R11, #1
 .check:
-    cmp     r11, #FRAC_DIGITS
-    bgt     .none
+        CMP     R11, #FRAC_DIGITS
+        BGT     .none
     ; write the record
-    mov     er0, er8
-    mov     r2, #lo(FrT2)
-    mov     r3, #hi(FrT2)
-    bl      BcdCopy
-    mov     r2, #lo(FrT)
-    mov     r3, #hi(FrT)
-    bl      BcdCopy
-    mov     r2, #lo(FrK)
-    mov     r3, #hi(FrK)
-    bl      BcdCopy
-    l       r2, FrSignV
-    st      r2, [er0]
-    mov     r0, #0
-    rc
-    pop     xr8
-    pop     pc
+        MOV     ER0, ER8
+        LoadEr2 FrT2
+        BL      BcdCopy
+        LoadEr2 FrT
+        BL      BcdCopy
+        LoadEr2 FrK
+        BL      BcdCopy
+        L       R2, FrSignV
+        ST      R2, [ER0]
+        MOV     R0, #0
+        RC
+        POP     XR8
+        POP     PC
 .none:
-    mov     r0, #FracNotFrac
-    sc
-    pop     xr8
-    pop     pc
+        MOV     R0, #FracNotFrac
+        SC
+        POP     XR8
+        POP     PC
 
 ; FrDigits: ER0 = a whole number. Returns R0 = its digits, 0 for zero. Clobbers R2.
 FrDigits:
-    l       r2, 7[er0]
-    beq     .zero
-    l       r0, 8[er0]
-    add     r0, #1
-    rt
+        L       R2, 7[ER0]
+        BEQ     .zero
+        L       R0, 8[ER0]
+        ADD     R0, #1
+        RT
 .zero:
-    mov     r0, #0
-    rt
+        MOV     R0, #0
+        RT
 
 ; ---------------------------------------------------------------------------------------------
 ; FracFormat: ER0 = text buffer, ER2 = fraction record, R4 = FracMixed or FracImproper.
@@ -283,172 +237,169 @@ FrDigits:
 ; is not a whole number from 0 to 1e15 - 1. The record is not changed.
 ; ---------------------------------------------------------------------------------------------
 FracFormat:
-    push    lr
-    push    xr8
-    push    r12
-    mov     er8, er0
-    mov     er10, er2
-    mov     r12, r4
+        PUSH    LR
+        PUSH    XR8
+        PUSH    R12
+        MOV     ER8, ER0
+        MOV     ER10, ER2
+        MOV     R12, R4
     ; every part whole, non-negative and below 1e15, so its digits are all in the mantissa
-    mov     er0, er10
-    bl      FrCheckWhole
-    bc      cy, .error
-    mov     er0, er10
-    add     er0, #FracB
-    bl      FrCheckWhole
-    bc      cy, .error
-    mov     er0, er10
-    add     er0, #FracC
-    bl      FrCheckWhole
-    bc      cy, .error
+        MOV     ER0, ER10
+        BL      FrCheckWhole
+        BC      cy, .error
+        MOV     ER0, ER10
+        ADD     ER0, #FracB
+        BL      FrCheckWhole
+        BC      cy, .error
+        MOV     ER0, ER10
+        ADD     ER0, #FracC
+        BL      FrCheckWhole
+        BC      cy, .error
     ; the improper numerator n = a*c + b in FrT
-    cmp     r12, #FracMixed
-    beq     .sign
-    mov     er0, er10
-    add     er0, #FracC
-    push    er0
-    mov     r0, #lo(FrT)
-    mov     r1, #hi(FrT)
-    mov     er2, er10
-    bl      BcdMul
-    add     sp, #2
-    bc      cy, .error
-    mov     er0, er10
-    add     er0, #FracB
-    push    er0
-    FrArgs2 FrT, FrT
-    bl      BcdAdd
-    add     sp, #2
-    bc      cy, .error
-    mov     r0, #lo(FrT)
-    mov     r1, #hi(FrT)
-    bl      FrCheckWhole
-    bc      cy, .error
+        CMP     R12, #FracMixed
+        BEQ     .sign
+        MOV     ER0, ER10
+        ADD     ER0, #FracC
+        PUSH    ER0
+        LoadEr0 FrT
+        MOV     ER2, ER10
+        BL      BcdMul
+        ADD     SP, #2
+        BC      cy, .error
+        MOV     ER0, ER10
+        ADD     ER0, #FracB
+        PUSH    ER0
+        Args2 FrT, FrT
+        BL      BcdAdd
+        ADD     SP, #2
+        BC      cy, .error
+        LoadEr0 FrT
+        BL      FrCheckWhole
+        BC      cy, .error
 .sign:
     ; the sign, unless the value is 0
-    l       r0, FracSign[er10]
-    cmp     r0, #0
-    beq     .unsigned
-    mov     er0, er10
-    bl      BcdIsZero
-    cmp     r0, #0
-    beq     .minus
-    mov     er0, er10
-    add     er0, #FracB
-    bl      BcdIsZero
-    cmp     r0, #0
-    bne     .unsigned
+        L       R0, FracSign[ER10]
+        CMP     R0, #0
+        BEQ     .unsigned
+        MOV     ER0, ER10
+        BL      BcdIsZero
+        CMP     R0, #0
+        BEQ     .minus
+        MOV     ER0, ER10
+        ADD     ER0, #FracB
+        BL      BcdIsZero
+        CMP     R0, #0
+        BNE     .unsigned
 .minus:
-    mov     r0, #'-'
-    st      r0, [er8]
-    add     er8, #1
+        MOV     R0, #'-'
+        ST      R0, [ER8]
+        ADD     ER8, #1
 .unsigned:
-    mov     er0, er10
-    add     er0, #FracB
-    bl      BcdIsZero
-    cmp     r0, #0
-    beq     .fraction
+        MOV     ER0, ER10
+        ADD     ER0, #FracB
+        BL      BcdIsZero
+        CMP     R0, #0
+        BEQ     .fraction
     ; a whole number
-    mov     er0, er8
-    mov     er2, er10
-    bl      FrEmitInt
-    mov     er8, er0
-    bal     .end
+        MOV     ER0, ER8
+        MOV     ER2, ER10
+        BL      FrEmitInt
+        MOV     ER8, ER0
+        BAL     .end
 .fraction:
-    cmp     r12, #FracMixed
-    bne     .improper
-    mov     er0, er10
-    bl      BcdIsZero
-    cmp     r0, #0
-    bne     .numer
-    mov     er0, er8
-    mov     er2, er10
-    bl      FrEmitInt
-    mov     r2, #FracBarChar
-    st      r2, [er0]
-    add     er0, #1
-    mov     er8, er0
+        CMP     R12, #FracMixed
+        BNE     .improper
+        MOV     ER0, ER10
+        BL      BcdIsZero
+        CMP     R0, #0
+        BNE     .numer
+        MOV     ER0, ER8
+        MOV     ER2, ER10
+        BL      FrEmitInt
+        MOV     R2, #FracBarChar
+        ST      R2, [ER0]
+        ADD     ER0, #1
+        MOV     ER8, ER0
 .numer:
-    mov     er0, er8
-    mov     er2, er10
-    add     er2, #FracB
-    bl      FrEmitInt
-    bal     .den
+        MOV     ER0, ER8
+        MOV     ER2, ER10
+        ADD     ER2, #FracB
+        BL      FrEmitInt
+        BAL     .den
 .improper:
-    mov     er0, er8
-    mov     r2, #lo(FrT)
-    mov     r3, #hi(FrT)
-    bl      FrEmitInt
+        MOV     ER0, ER8
+        LoadEr2 FrT
+        BL      FrEmitInt
 .den:
-    mov     r2, #FracBarChar
-    st      r2, [er0]
-    add     er0, #1
-    mov     er2, er10
-    add     er2, #FracC
-    bl      FrEmitInt
-    mov     er8, er0
+        MOV     R2, #FracBarChar
+        ST      R2, [ER0]
+        ADD     ER0, #1
+        MOV     ER2, ER10
+        ADD     ER2, #FracC
+        BL      FrEmitInt
+        MOV     ER8, ER0
 .end:
-    mov     r0, #0
-    st      r0, [er8]
-    mov     er0, er8
-    rc
-    pop     r12
-    pop     xr8
-    pop     pc
+        MOV     R0, #0
+        ST      R0, [ER8]
+        MOV     ER0, ER8
+        RC
+        POP     R12
+        POP     XR8
+        POP     PC
 .error:
-    mov     r0, #BcdErrMath
-    sc
-    pop     r12
-    pop     xr8
-    pop     pc
+        MOV     R0, #BcdErrMath
+        SC
+        POP     R12
+        POP     XR8
+        POP     PC
 
 ; FrCheckWhole: ER0 = number. C = 0 when it is 0 or a whole number from 1 to 1e15 - 1, else
 ; C = 1. Clobbers R2, R3.
 FrCheckWhole:
-    l       r2, 7[er0]
-    beq     .ok
-    l       r2, 9[er0]
-    bne     .bad
-    l       r2, 8[er0]
-    cmp     r2, #15
-    bge     .bad                ; unsigned: a negative exponent too
+        L       R2, 7[ER0]
+        BEQ     .ok
+        L       R2, 9[ER0]
+        BNE     .bad
+        L       R2, 8[ER0]
+        CMP     R2, #15
+        BGE     .bad            ; unsigned: a negative exponent too
     ; the digits after d(e) must be 0: d(e+1)..d14
-    push    er0
-    push    r4
-    mov     r4, #14
+        PUSH    ER0
+        PUSH    R4
+        MOV     R4, #14
 .digit:
-    cmp     r4, r2
-    ble     .whole
+        CMP     R4, R2
+        BLE     .whole
     ; digit r4: byte 7 - r4/2, high nibble when r4 is even
-    mov     r3, r4
-    srl     r3, #1
-    xor     r3, #0xFF
-    add     r3, #8              ; 7 - r4/2
-    push    er0
-    add     r0, r3
-    addc    r1, #0
-    l       r3, [er0]
-    pop     er0
-    tb      r4.0
-    bne     .lown
-    srl     r3, #4
+        MOV     R3, R4
+        SRL     R3, #1
+        XOR     R3, #0xFF
+        ADD     R3, #8          ; 7 - r4/2
+        PUSH    ER0
+        ADD     R0, R3
+        ADDC    R1, #0
+        L       R3, [ER0]
+        POP     ER0
+        TB      R4.0
+        BNE     .lown
+        SRL     R3, #4
 .lown:
-    and     r3, #0x0F
-    bne     .frac
-    add     r4, #-1
-    bal     .digit
+        AND     R3, #0x0F
+        BNE     .frac
+        ADD     R4, #-1
+        BAL     .digit
 .whole:
-    pop     r4
-    pop     er0
+        POP     R4
+        POP     ER0
 .ok:
-    rc
-    rt
+        RC
+        RT
 .frac:
-    pop     r4
-    pop     er0
+        POP     R4
+        POP     ER0
 .bad:
-    sc
-    rt
+        SC
+        RT
 
 ; ---------------------------------------------------------------------------------------------
 ; FracText: ER0 = text buffer (at least 12 bytes), ER2 = number, R4 = FracMixed or
@@ -457,55 +408,55 @@ FrCheckWhole:
 ; writes nothing (the caller shows the decimal instead).
 ; ---------------------------------------------------------------------------------------------
 FracText:
-    push    lr
-    push    xr8
-    add     sp, #-(FRAC_SIZE + 1)       ; the record, on the stack
-    mov     er8, er0
-    mov     r10, r4
-    mov     er0, sp
-    bl      FracFromBcd
-    bc      cy, .ret
-    mov     er0, er8
-    mov     er2, sp
-    mov     r4, r10
-    bl      FracFormat
+        PUSH    LR
+        PUSH    XR8
+        ADD     SP, #-(FRAC_SIZE + 1)   ; the record, on the stack
+        MOV     ER8, ER0
+        MOV     R10, R4
+        MOV     ER0, SP
+        BL      FracFromBcd
+        BC      cy, .ret
+        MOV     ER0, ER8
+        MOV     ER2, SP
+        MOV     R4, R10
+        BL      FracFormat
 .ret:
-    add     sp, #FRAC_SIZE + 1
-    pop     xr8
-    pop     pc
+        ADD     SP, #FRAC_SIZE + 1
+        POP     XR8
+        POP     PC
 
 ; FrEmitInt: ER0 = text, ER2 = a whole number >= 0 (below 1e15). Writes its digits, "0" for
 ; zero, no NUL. Returns ER0 past the last digit. Clobbers R2-R7.
 FrEmitInt:
-    l       r4, 7[er2]
-    bne     .nz
-    mov     r4, #'0'
-    st      r4, [er0]
-    add     er0, #1
-    rt
+        L       R4, 7[ER2]
+        BNE     .nz
+        MOV     R4, #'0'
+        ST      R4, [ER0]
+        ADD     ER0, #1
+        RT
 .nz:
-    l       r5, 8[er2]
-    add     r5, #1              ; digits to write
-    add     er2, #7
-    mov     r6, #0              ; 0: the high nibble is next
+        L       R5, 8[ER2]
+        ADD     R5, #1          ; digits to write
+        ADD     ER2, #7
+        MOV     R6, #0          ; 0: the high nibble is next
 .loop:
-    l       r4, [er2]
-    cmp     r6, #0
-    bne     .low
-    srl     r4, #4
-    mov     r6, #1
-    bal     .put
+        L       R4, [ER2]
+        CMP     R6, #0
+        BNE     .low
+        SRL     R4, #4
+        MOV     R6, #1
+        BAL     .put
 .low:
-    and     r4, #0x0F
-    mov     r6, #0
-    add     er2, #-1
+        AND     R4, #0x0F
+        MOV     R6, #0
+        ADD     ER2, #-1
 .put:
-    add     r4, #'0'
-    st      r4, [er0]
-    add     er0, #1
-    add     r5, #-1
-    bne     .loop
-    rt
+        ADD     R4, #'0'
+        ST      R4, [ER0]
+        ADD     ER0, #1
+        ADD     R5, #-1
+        BNE     .loop
+        RT
 
 ; ---------------------------------------------------------------------------------------------
 ; FracToBcd: ER0 = dst, ER2 = fraction record. dst = a + b/c, negated when FracSign is 1 (the
@@ -513,39 +464,36 @@ FrEmitInt:
 ; BcdErrMath for c = 0 or an overflow (dst not written), else C = 0, R0 = 0.
 ; ---------------------------------------------------------------------------------------------
 FracToBcd:
-    push    lr
-    push    xr8
-    mov     er8, er0
-    mov     er10, er2
-    mov     er0, er10
-    add     er0, #FracC
-    push    er0
-    mov     r0, #lo(FrT)
-    mov     r1, #hi(FrT)
-    mov     er2, er10
-    add     er2, #FracB
-    bl      BcdDiv
-    add     sp, #2
-    bc      cy, .ret
-    mov     r0, #lo(FrT)
-    mov     r1, #hi(FrT)
-    push    er0
-    mov     er2, er10
-    bl      BcdAdd
-    add     sp, #2
-    bc      cy, .ret
-    l       r0, FracSign[er10]
-    cmp     r0, #0
-    beq     .copy
-    FrArgs2 FrT, FrT
-    bl      BcdNegate
+        PUSH    LR
+        PUSH    XR8
+        MOV     ER8, ER0
+        MOV     ER10, ER2
+        MOV     ER0, ER10
+        ADD     ER0, #FracC
+        PUSH    ER0
+        LoadEr0 FrT
+        MOV     ER2, ER10
+        ADD     ER2, #FracB
+        BL      BcdDiv
+        ADD     SP, #2
+        BC      cy, .ret
+        LoadEr0 FrT
+        PUSH    ER0
+        MOV     ER2, ER10
+        BL      BcdAdd
+        ADD     SP, #2
+        BC      cy, .ret
+        L       R0, FracSign[ER10]
+        CMP     R0, #0
+        BEQ     .copy
+        Args2 FrT, FrT
+        BL      BcdNegate
 .copy:
-    mov     er0, er8
-    mov     r2, #lo(FrT)
-    mov     r3, #hi(FrT)
-    bl      BcdCopy
-    mov     r0, #0
-    rc
+        MOV     ER0, ER8
+        LoadEr2 FrT
+        BL      BcdCopy
+        MOV     R0, #0
+        RC
 .ret:
-    pop     xr8
-    pop     pc
+        POP     XR8
+        POP     PC

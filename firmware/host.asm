@@ -37,8 +37,7 @@ EnterStandbyWait:
         ST      ER0, SFR_TM0CON0
         MOV     ER0, #0
         ST      ER0, SFR_TM0C
-        MOV     R0, #lo(WAIT_RESUME)
-        MOV     R1, #hi(WAIT_RESUME)
+        LoadEr0 WAIT_RESUME
         ST      ER0, SFR_TM0D
         MOV     R0, #1
         ST      R0, SFR_TM0CON1
@@ -52,8 +51,7 @@ EnterStandbyWait:
 ; Timer request: waits ER0 timer counts in the host.
 RequestTimerWait:
         PUSH    LR
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         MOV     R4, #REQ_TIMER
         ST      R4, HOST_SEG:[ER2]
         BL      EnterStandbyWait
@@ -62,12 +60,10 @@ RequestTimerWait:
 ; Asks the host to show the LCD buffer now.
 RequestRefreshLcd:
         PUSH    LR
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         MOV     R0, #REQ_REFRESH
         ST      R0, HOST_SEG:[ER2]
-        MOV     R0, #lo(WAIT_REQUEST)
-        MOV     R1, #hi(WAIT_REQUEST)
+        LoadEr0 WAIT_REQUEST
         BL      EnterStandbyWait
         POP     PC
 
@@ -76,15 +72,12 @@ RequestRefreshLcd:
 ; afterwards in both cases.
 RequestCheckBreak:
         PUSH    LR
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         MOV     R0, #REQ_CHECKBREAK
         ST      R0, HOST_SEG:[ER2]
-        MOV     R0, #lo(WAIT_REQUEST)
-        MOV     R1, #hi(WAIT_REQUEST)
+        LoadEr0 WAIT_REQUEST
         BL      EnterStandbyWait
-        MOV     R2, #lo(HOST_REQUEST)
-        MOV     R3, #hi(HOST_REQUEST)
+        LoadEr2 HOST_REQUEST
         L       R0, HOST_SEG:[ER2]
         BEQ     .answer
         MOV     R0, #KC1_AC
@@ -102,8 +95,7 @@ RequestCheckBreak:
 ; one spare byte left as it is) to the mailbox, key bytes and export areas.
 BuildHostAreaTable:
         MOV     ER2, ER0
-        MOV     R4, #lo(HostAreaOffsets)
-        MOV     R5, #hi(HostAreaOffsets)
+        LoadEr4 HostAreaOffsets
         MOV     R6, #11
         MOV     R7, #HOST_SEG
 .entry:
@@ -135,8 +127,7 @@ WaitForKey:
         ST      R0, R4:[ER2]
 .wait:
         BL      CursorBlinkStep
-        MOV     R0, #lo(WAIT_REQUEST)
-        MOV     R1, #hi(WAIT_REQUEST)
+        LoadEr0 WAIT_REQUEST
         BL      EnterStandbyWait
         L       ER2, HAT_KEY1[FP]
         L       R4, HAT_KEY1_SEG[FP]
@@ -163,40 +154,37 @@ WaitForKey:
         POP     ER8
         POP     PC
 
-; A key press was refused: blinks the busy indicator for the length of one host wait.
+; A key press was refused: lights the busy indicator for one timed wait. The host copies the
+; LCD buffer only when asked, so the lit indicator is handed over with a refresh request
+; first; without it the user would see a pause and nothing else.
 FlashIndicator:
         PUSH    LR
         MOV     R0, #1
         ST      R0, LCD_BUF + IND_BUSY
-        MOV     R0, #lo(WAIT_FLASH)
-        MOV     R1, #hi(WAIT_FLASH)
-        BL      EnterStandbyWait
+        BL      RequestRefreshLcd
+        LoadEr0 WAIT_FLASH
+        BL      RequestTimerWait
         MOV     R0, #0
         ST      R0, LCD_BUF + IND_BUSY
         POP     PC
 
-; Shows the message at ER0 (NUL-terminated, in the ROM window) for one second over the
-; screen, then puts the screen back. The message is drawn into the second frame buffer so
-; the screen itself is never touched.
+; Puts the message at ER0 (NUL-terminated, in the ROM window) over the screen until the next
+; key (MessageShown; CommandLoop takes it down). It is drawn into the second frame buffer
+; over a copy of the screen, so the screen itself is never touched and the key that takes
+; the message down finds the input line as it was.
 ShowMessage:
         PUSH    LR
         PUSH    ER8
         MOV     ER8, ER0
         BL      CopyFrameToMessageBuffer
-        MOV     R0, #lo(FrameBuf1)
-        MOV     R1, #hi(FrameBuf1)
+        LoadEr0 FrameBuf1
         ST      ER0, DrawBuf
         BL      DrawMessageBox
         MOV     ER0, ER8
         BL      DrawMessageText
-        MOV     R0, #lo(FrameBuf0)
-        MOV     R1, #hi(FrameBuf0)
+        LoadEr0 FrameBuf0
         ST      ER0, DrawBuf
-        BL      TransferFrameBuffer1
-        BL      RequestRefreshLcd
-        MOV     R0, #lo(WAIT_MESSAGE)
-        MOV     R1, #hi(WAIT_MESSAGE)
-        BL      RequestTimerWait
-        BL      TransferFrameBuffer
+        MOV     R0, #1
+        ST      R0, MessageShown
         POP     ER8
         POP     PC

@@ -5,13 +5,11 @@
 
 ; Copies frame buffer 1 (the message buffer) to the LCD buffer.
 TransferFrameBuffer1:
-        MOV     R0, #lo(FrameBuf1)
-        MOV     R1, #hi(FrameBuf1)
+        LoadEr0 FrameBuf1
         BAL     TransferFrom
 ; Copies frame buffer 0 (the screen) to the LCD buffer.
 TransferFrameBuffer:
-        MOV     R0, #lo(FrameBuf0)
-        MOV     R1, #hi(FrameBuf0)
+        LoadEr0 FrameBuf0
 ; ER0 = frame buffer: its 64 rows of 24 bytes go to the first 24 bytes of the LCD rows,
 ; 12 bytes at a time.
 TransferFrom:
@@ -42,8 +40,7 @@ TransferFrom:
 CopyFrameToMessageBuffer:
         PUSH    XR8
         PUSH    ER12
-        MOV     R8, #lo(FrameBuf0)
-        MOV     R9, #hi(FrameBuf0)
+        LoadEr8 FrameBuf0
         MOV     R10, #lo(FrameBuf1)
         MOV     R11, #hi(FrameBuf1)
         MOV     R12, #lo(FB_SIZE / 8)
@@ -78,8 +75,7 @@ ClearDrawBuf:
         LEA     [ER0]
         MOV     ER0, #0
         MOV     ER2, #0
-        MOV     R4, #lo((FB_ROWS - 1) * FB_ROW / 4)
-        MOV     R5, #hi((FB_ROWS - 1) * FB_ROW / 4)
+        LoadEr4 (FB_ROWS - 1) * FB_ROW / 4
 .clear:
         ST      XR0, [EA+]
         ADD     ER4, #-1
@@ -120,8 +116,7 @@ DrawChar:
         MOV     R9, #0
         SLLC    R9, #3
         SLL     R8, #3
-        MOV     R4, #lo(FontGlyphs)
-        MOV     R5, #hi(FontGlyphs)
+        LoadEr4 FontGlyphs
         ADD     ER8, ER4
         ; R10 = the cell's first dot within its byte, R4 = its byte in the row
         MOV     R4, R1
@@ -331,23 +326,36 @@ UpdateIndicators:
 .nodown:
         POP     PC
 
-; Shows the screen: indicators, frame buffer 0 to the LCD buffer, cursor phase off (the
-; first blink step of the key wait turns it on).
+; Shows the screen: indicators, frame buffer 0 (or, while a message is up, frame buffer 1)
+; to the LCD buffer, cursor phase off (the first blink step of the key wait turns it on).
 ShowScreen:
         PUSH    LR
         BL      UpdateIndicators
+        L       R0, MessageShown
+        BEQ     .screen
+        ; the message shows the indicators of now (SHIFT pressed while it is up, say)
+        LoadEr0 FrameBuf1
+        LoadEr2 FrameBuf0
+        MOV     R4, #FB_ROW
+        BL      CopyBytes
+        BL      TransferFrameBuffer1
+        BAL     .shown
+.screen:
         BL      TransferFrameBuffer
+.shown:
         MOV     R0, #0
         ST      R0, CursorOn
         POP     PC
 
 ; One blink of the input cursor (an underline in the cursor row of its cell), drawn straight
-; into the LCD buffer; nothing while a result or a menu is shown.
+; into the LCD buffer; nothing while a result, a menu or a message is shown.
 CursorBlinkStep:
         PUSH    LR
         L       R0, ResultShown
         BNE     .hook
         L       R0, MenuShown
+        BNE     .hook
+        L       R0, MessageShown
         BNE     .hook
         L       R0, CursorOn
         XOR     R0, #1
@@ -364,8 +372,7 @@ CursorBlinkStep:
         MOV     R3, #0
         SRL     R2, #3
         ; the cursor row of text row 0, in the LCD buffer
-        MOV     R0, #lo(LCD_BUF + (FONT_CELL_H) * LCD_ROW)
-        MOV     R1, #hi(LCD_BUF + (FONT_CELL_H) * LCD_ROW)
+        LoadEr0 LCD_BUF + (FONT_CELL_H) * LCD_ROW
         ADD     ER2, ER0
         MOV     R1, #0xF8
         MOV     R0, #0

@@ -5,6 +5,7 @@
         include "ram.inc"
         include "tokens.inc"
         include "keys.inc"
+        include "macros.inc"
 
 ; Vector table: initial stack pointer, reset, BRK, debugger break, then the 18 hardware
 ; interrupts of the host's table (WDTINT, XI0INT, XI1INT, XI2INT, XI3INT, TM0INT, ...).
@@ -43,6 +44,10 @@
         include "host.asm"
         include "lcd.asm"
         include "keys.asm"
+        include "edit.asm"
+        include "history.asm"
+        include "menu.asm"
+        include "draw.asm"
         include "eval.asm"
         include "evalfunc.asm"
         include "func.asm"

@@ -1,6 +1,8 @@
 # The firmware's own sources and the files generated for it; included by firmware/CMakeLists.txt.
 # U8_FIRMWARE_MAIN is the top assembly file, U8_FIRMWARE_SOURCES every file it includes, and
 # U8_FIRMWARE_GENERATED the include files produced at build time in ${CMAKE_BINARY_DIR}/generated.
+# The glob takes every source of this folder, so a file split off another (func_*.asm, edit.asm,
+# history.asm, menu.asm, draw.asm, macros.inc) is a dependency of the image without a list here.
 set(U8_FIRMWARE_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.asm)
 file(GLOB U8_FIRMWARE_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_LIST_DIR}/*.asm ${CMAKE_CURRENT_LIST_DIR}/*.inc)

@@ -99,6 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"include \"missing.inc\"", "1: error: cannot open include file 'missing.inc'"},
                     Case{"db \"open", "1: error: bad string"}));
 
+// Data areas: two that share a byte stop the build, naming both; a work area that runs into the
+// stack, declared as an area of its own, is caught the same way.
+INSTANTIATE_TEST_SUITE_P(
+    Areas, Rejects,
+    testing::Values(
+        Case{"Work area 0xD500, 16\nMore area 0xD50F, 2",
+             "2: error: area 'More' 0xD50F-0xD510 overlaps area 'Work' 0xD500-0xD50F (t.asm:1)"},
+        Case{"Inner area 0xD504, 2\nOuter area 0xD500, 16",
+             "2: error: area 'Outer' 0xD500-0xD50F overlaps area 'Inner' 0xD504-0xD505"},
+        Case{"Stack area 0xE9D4, 0xF000 - 0xE9D4\nBuffer area 0xE900, 0xD5",
+             "2: error: area 'Buffer' 0xE900-0xE9D4 overlaps area 'Stack' 0xE9D4-0xEFFF"},
+        Case{"Twice area 0xD500, 1\nTwice area 0xD600, 1", "2: error: symbol 'Twice' is already defined"},
+        Case{"Empty area 0xD500, 0", "1: error: area 'Empty' needs a size of at least 1"},
+        Case{"Bad area 0xD500", "1: error: area takes a start and a size"},
+        Case{"Late area Base, 1\nBase equ 0xD500", "1: error: 'Base' is not defined before this line"},
+        Case{"area 0xD500, 1", "1: error: area needs a name"}));
+
 TEST(Rejects, ErrorInsideAMacroNamesBodyLineAndExpansion) {
     u8asm::Options options;
     options.fileName = "m.asm";

@@ -116,6 +116,17 @@ TEST(Labels, DisplacementDefinedLaterSettlesOnTheShortForm) {
     EXPECT_EQ(r.image.chunks.at(0).bytes, (std::vector<uint8_t>{0x04, 0xD0, 0x1F, 0xFE}));
 }
 
+// Areas side by side are fine, and each name is the area's start.
+TEST(Directives, AreasThatOnlyTouch) {
+    const u8asm::Result r = u8asm::Assemble(
+        "First area 0xD500, 16\nSecond area First + 16, 2\nThird area 0xD4FF, 1\n"
+        "L R0, Second\n");
+    ASSERT_TRUE(r.Ok()) << r.ErrorText();
+    EXPECT_EQ(r.Value("First"), 0xD500);
+    EXPECT_EQ(r.Value("Second"), 0xD510);
+    EXPECT_EQ(r.Value("Third"), 0xD4FF);
+}
+
 TEST(Macros, ParametersUniqueLabelsAndNesting) {
     const u8asm::Result r = u8asm::Assemble(R"(
         macro SETB reg, value

@@ -400,8 +400,8 @@ TEST_F(Keys, HistoryArrowsShowWhereUpAndDownGo) {
 TEST_F(Keys, UpWithoutHistoryIsRefused) {
     host.ClearLog();
     ASSERT_TRUE(host.Press("UP"));
-    ASSERT_EQ(host.Log().size(), 2u);
-    EXPECT_EQ(host.Log()[0].wait, 0x0640);
+    ASSERT_EQ(host.Log().size(), 3u);
+    EXPECT_EQ(host.Log()[1].wait, 0x0640);
 }
 
 TEST_F(Keys, ANumberAsLongAsTheLineIsReadWhole) {
@@ -419,8 +419,8 @@ TEST_F(Keys, AFullLineRefusesTheNextToken) {
     host.ClearLog();
     ASSERT_TRUE(host.Press("K2"));
     EXPECT_EQ(host.Data(kInputLen), kInputMax);
-    ASSERT_FALSE(host.Log().empty());
-    EXPECT_EQ(host.Log()[0].wait, 0x0640) << "the refused key flashes";
+    ASSERT_EQ(host.Log().size(), 3u);
+    EXPECT_EQ(host.Log()[1].wait, 0x0640) << "the refused key flashes";
     EXPECT_EQ(host.Text(0).back(), '1');
 }
 

@@ -228,10 +228,7 @@ TEST_F(Protocol, DeepBracketsStopWithAStackErrorAndKeepTheRam) {
     ASSERT_TRUE(host.Press(keys + "K1"));
     host.ClearLog();
     ASSERT_TRUE(host.Press("EQ"));
-    size_t refresh = 0;
-    while (refresh < host.Log().size() && host.Log()[refresh].code != 4) ++refresh;
-    ASSERT_LT(refresh, host.Log().size());
-    EXPECT_EQ(FirmwareHost::TextOf(host.Log()[refresh].lcd, 3), "          Stack ERROR");
+    EXPECT_EQ(host.Text(3), "          Stack ERROR");
     // nothing the calculator keeps was overwritten: a restart keeps the input
     host.HostReset();
     ASSERT_TRUE(host.RunUntilKeyWait());
@@ -253,25 +250,30 @@ TEST_F(Protocol, BreakCheckLeavesTheRequestByteZero) {
     }
 }
 
-TEST_F(Protocol, ErrorMessageIsShownForOneSecondThenTheScreenComesBack) {
+// The message is handed over by the key wait itself and stays there: time-outs of the wait
+// neither take it down nor blink a cursor into it.
+TEST_F(Protocol, ErrorMessageStaysThroughKeyWaitTimeouts) {
     ASSERT_TRUE(host.Press("K1 DIV K0"));
     host.ClearLog();
     ASSERT_TRUE(host.Press("EQ"));
-    const auto& log = host.Log();
-    size_t refresh = 0;
-    while (refresh < log.size() && log[refresh].code != 4) ++refresh;
-    ASSERT_LT(refresh + 1, log.size()) << "a display refresh, then a timer wait";
-    EXPECT_EQ(log[refresh].wait, 0x0FA0);
-    EXPECT_EQ(log[refresh + 1].code, 0);
-    EXPECT_EQ(log[refresh + 1].wait, 0x1F40);
-    EXPECT_EQ(log[refresh + 2].code, 1) << "then the key wait";
-    // what the refresh showed, and the screen after it
-    const std::vector<uint8_t>& shown = log[refresh].lcd;
-    EXPECT_EQ(FirmwareHost::TextOf(shown, 3), "           Math ERROR");
-    EXPECT_EQ(FirmwareHost::TextOf(shown, 0), "1÷0");
+    for (const Request& r : host.Log()) EXPECT_NE(r.code, 0) << "no timed wait: the key wait shows it";
+    const Request& wait = host.Log().back();
+    EXPECT_EQ(wait.code, 1);
+    EXPECT_EQ(FirmwareHost::TextOf(wait.lcd, 3), "           Math ERROR");
+    EXPECT_EQ(FirmwareHost::TextOf(wait.lcd, 0), "1÷0");
+    const std::vector<uint8_t> shown = host.Lcd();
+    host.answerTimeouts = true;
+    host.timeoutBudget = 4;
+    ASSERT_TRUE(host.RunUntilKeyWait());
+    EXPECT_EQ(host.Lcd(), shown) << host.Screen();
+    host.answerTimeouts = false;
+    ASSERT_TRUE(host.Press("SHIFT"));
+    EXPECT_EQ(host.Text(3), "           Math ERROR");
+    EXPECT_TRUE(host.Indicator(0)) << "the message shows the indicators of now";
+    ASSERT_TRUE(host.Press("SHIFT LEFT"));
     EXPECT_EQ(host.Text(3), "");
     EXPECT_EQ(host.Text(0), "1÷0");
-    EXPECT_EQ(host.Text(6), "");
+    EXPECT_EQ(host.Data(0xD502), 1) << "the cursor at the operator that failed";
 }
 
 TEST_F(Protocol, ModeKeyNotifiesTheHostBeforeChangingTheAngleUnit) {
@@ -291,10 +293,14 @@ TEST_F(Protocol, RefusedKeyFlashesTheBusyIndicator) {
     ASSERT_TRUE(host.Press("SHIFT"));  // SHIFT 5 has no meaning
     host.ClearLog();
     ASSERT_TRUE(host.Press("K5"));
-    ASSERT_EQ(host.Log().size(), 2u);
-    EXPECT_EQ(host.Log()[0].code, 0) << "no request code of its own";
-    EXPECT_EQ(host.Log()[0].wait, 0x0640);
-    EXPECT_EQ(host.Log()[0].indicators[21], 1);
+    ASSERT_EQ(host.Log().size(), 3u);
+    EXPECT_EQ(host.Log()[0].code, 4) << "the lit indicator is handed to the host";
+    ASSERT_FALSE(host.Log()[0].lcd.empty());
+    EXPECT_EQ(host.Log()[0].lcd[21], 1);
+    EXPECT_EQ(host.Log()[1].code, 0) << "then a timed wait";
+    EXPECT_EQ(host.Log()[1].wait, 0x0640);
+    EXPECT_EQ(host.Log()[1].indicators[21], 1);
+    EXPECT_EQ(host.Log()[2].code, 1);
     EXPECT_FALSE(host.Indicator(21));
     EXPECT_EQ(host.Text(0), "");
 }

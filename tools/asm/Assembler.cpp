@@ -28,6 +28,21 @@ struct Macro {
     std::vector<std::pair<Location, std::string>> body;
 };
 
+// A data area declared with "name area start, size": [start, end).
+struct Area {
+    std::string name;
+    int64_t start;
+    int64_t end;
+    Location where;
+};
+
+std::string DataRange(int64_t start, int64_t end) {
+    char buf[48];
+    snprintf(buf, sizeof buf, "0x%04llX-0x%04llX", static_cast<unsigned long long>(start),
+             static_cast<unsigned long long>(end - 1));
+    return buf;
+}
+
 struct Conditional {
     bool active;        // this branch is assembled
     bool parentActive;  // the enclosing code is assembled
@@ -77,7 +92,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 bool IsDirective(const std::string& upper) {
     static const char* kNames[] = {"ORG",   "ALIGN",  "DB",      "DW",    "DD",    "DS",
                                    "FILL",  "ASCIZ",  "INCLUDE", "MACRO", "ENDM",  "IF",
-                                   "IFDEF", "IFNDEF", "ELSE",    "ENDIF", "ERROR", "EQU"};
+                                   "IFDEF", "IFNDEF", "ELSE",    "ENDIF", "ERROR", "EQU",
+                                   "AREA"};
     return std::find(std::begin(kNames), std::end(kNames), upper) != std::end(kNames);
 }
 
@@ -366,6 +382,10 @@ class Pass {
         if (label.empty() && !head.empty()) {
             std::string afterHead = operands;
             const std::string second = Upper(afterHead.substr(0, afterHead.find_first_of(" \t")));
+            if (second == "AREA") {
+                DeclareArea(loc, head, Trim(std::string_view(afterHead).substr(4)));
+                return;
+            }
             if (second == "EQU" || (afterHead.size() >= 1 && afterHead[0] == '=' &&
                                     (afterHead.size() == 1 || afterHead[1] != '='))) {
                 const std::string expr = Trim(std::string_view(afterHead).substr(second == "EQU" ? 3 : 1));
@@ -489,9 +509,32 @@ class Pass {
             throw AsmError(text);
         }
         if (upper == "EQU") throw AsmError("equ needs a name: name equ value");
+        if (upper == "AREA") throw AsmError("area needs a name: name area start, size");
 
         if (!IsMnemonic(upper)) throw AsmError("unknown mnemonic '" + head + "'");
         EmitWords(EncodeInstruction(upper, SplitOperands(operands), Context(false), location_));
+    }
+
+    // name area start, size: name = start, and the bytes start .. start + size - 1 belong to it
+    // alone. An area that shares a byte with one declared before it is an error, so declaring
+    // the fixed places and the stack as areas too keeps every work area out of them.
+    void DeclareArea(const Location& loc, const std::string& name, const std::string& operands) {
+        const std::vector<std::string> args = SplitOperands(operands);
+        if (args.size() != 2) throw AsmError("area takes a start and a size: name area start, size");
+        const int64_t start = StrictValue(args[0]);
+        const int64_t size = StrictValue(args[1]);
+        if (start < 0) throw AsmError("area '" + name + "' starts below 0");
+        if (size < 1) throw AsmError("area '" + name + "' needs a size of at least 1");
+        const int64_t end = start + size;
+        Define(name, start, false);  // first, so that an overlap is the only error it causes
+        for (const Area& a : areas_) {
+            if (start < a.end && a.start < end) {
+                throw AsmError("area '" + name + "' " + DataRange(start, end) + " overlaps area '" + a.name +
+                               "' " + DataRange(a.start, a.end) + " (" + a.where.file + ":" +
+                               std::to_string(a.where.line) + ")");
+            }
+        }
+        areas_.push_back({name, start, end, loc});
     }
 
     void Expand(const Location& loc, const std::string& raw, const std::string& name, const Macro& macro,
@@ -551,6 +594,7 @@ class Pass {
     std::vector<uint8_t> lineBytes_;
     std::string scope_;
     std::vector<Conditional> conditionals_;
+    std::vector<Area> areas_;
     std::map<std::string, Macro> macros_;
     bool collecting_ = false;
     int listedAtDepth_ = -1;
