@@ -54,6 +54,9 @@ namespace apptext {
 constexpr const char* kEmulator = "Emulator";     // string 103, second half of the window title
 constexpr const char* kManualSuffix = "&Manual";  // string 120
 constexpr const char* kErrorCaption = "ERROR";
+constexpr const char* kWebAddress = "http://www.vorne.example/";  // string 104, the maker's web page
+// The update server when the profile's UPDATE_HOST names none: the maker's web host.
+constexpr const char* kUpdateServer = "http://www.vorne.example";
 constexpr const char* kProfileKey = "VORNE/ZORAQ/TAVROLIN";
 constexpr const char* kGlobalInstanceName = "Global\\VORNE kv-QD Emulator Gb";
 constexpr const char* kLocalInstanceName = "VORNE kv-QD Emulator";

@@ -20,6 +20,7 @@
 #include "core/CoreNotify.h"
 #include "core/U8Control.h"
 #include "display/Keyboard.h"
+#include "update/CAppUpdateManager.h"
 
 class QAction;
 class QMenu;
@@ -57,6 +58,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     // Brings the window to the front, once it carries its title (a second copy asks for it).
     void RaiseFromOtherInstance();
     void SetModalDialog(QWidget* dialog, bool active);
+    // The update check and its notice: the Help menu's option and the answer of a check.
+    void OnAutoUpdateNotify();
+    intptr_t OnUpdateAvailable(uintptr_t wParam, intptr_t lParam);
 
     // For tests and the tool windows.
     U8Control& Core() { return core; }
@@ -69,6 +73,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     // Whether the start found a saved calculator RAM and put it back.
     bool RamRestored() const { return ramRestored; }
     bool QrEnabled() const { return qrEnabled != 0; }
+    CAppUpdateManager* UpdateManager() const { return updateManager.get(); }
+    bool UpdatePending() const { return updatePending != 0; }
     // Frame extent: window size less the face size (menu bar and toolbar included).
     void GetFrameExtent(int* cx, int* cy) const;
     // The window rectangle with its title bar and borders, as the settings keep it.
@@ -117,6 +123,10 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void OnScreensChanged();
     void PlaceAfterShow();
 
+    // Update check
+    void CreateUpdateManager();
+    void StartUpdateCheckIfEnabled();
+
     // The emulator core and the face (the design's bases, held as parts here).
     U8Control core;
     Keyboard keyboard;
@@ -131,6 +141,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     QPointer<CTavrolinDialog> qrDialog;
     QPointer<CTavrolinDialog> keylogEditor;
     QPointer<QWidget> modalDialog;
+    std::unique_ptr<CAppUpdateManager> updateManager;
+    // A check was asked for and its notice is still due.
+    int updatePending = 0;
     int qrEnabled = 1;
     bool firstPaint = true;
     bool sizing = false;
