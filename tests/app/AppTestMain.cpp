@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
         }
     }
+    // The update tests' local server is never reached through a proxy the environment may name.
+    qputenv("no_proxy", "127.0.0.1,localhost");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrolin-emulator"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -73,11 +73,12 @@ class LocalHttpServer {
         });
     }
 
-    QTcpServer server;
     QHash<QTcpSocket*, QByteArray> pending;
     QList<QPointer<QTcpSocket>> waiting;
     bool silent = false;
     int code = 200;
     int delayMs = 0;
+    // Last, so it goes first: its connections' last signals still find the members above.
+    QTcpServer server;
     QByteArray body = "0";
 };

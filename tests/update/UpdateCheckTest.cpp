@@ -45,6 +45,7 @@ TEST_F(UpdateCheck, OnlyStatus200WithTheBody1MeansAnUpdate) {
         {"empty", 200, "", -1},
         {"404 with 1", 404, "1", -1},
         {"500 with 1", 500, "1", -1},
+        {"202 with 1", 202, "1", -1},
         {"1 followed by zeros up to 2048 bytes", 200, QByteArray("1") + QByteArray(2047, '\0'), 1},
         {"2049 bytes", 200, QByteArray("1") + QByteArray(2048, '\0'), -1},
         {"1 MB", 200, QByteArray(1 << 20, '1'), -1},
