@@ -45,23 +45,17 @@ void CPHttpRequest::Close() {
         reply = nullptr;
     }
     session.reset();
-    host.clear();
-    pathAndExtra.clear();
     body.clear();
     tooLong = false;
     ended = false;
 }
 
-bool CPHttpRequest::CrackUrl() {
+bool CPHttpRequest::CrackUrl() const {
     if (url.isEmpty()) return false;
     const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty()) return false;
     const QString scheme = parsed.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-    host = parsed.host();
-    pathAndExtra = parsed.path(QUrl::FullyEncoded);
-    if (parsed.hasQuery()) pathAndExtra += '?' + parsed.query(QUrl::FullyEncoded);
-    return true;
+    return parsed.isValid() && !parsed.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool CPHttpRequest::Start() {

@@ -58,14 +58,13 @@ class CPHttpRequest {
     int result = -1;
 
   private:
-    bool CrackUrl();
+    // Only an http or https address with a host is sent.
+    bool CrackUrl() const;
     // Takes what has arrived, up to one byte more than the read, so an over-long answer shows.
     void ReadBody();
     void OnReadyRead();
     void OnFinished();
 
-    QString host;
-    QString pathAndExtra;
     std::unique_ptr<QNetworkAccessManager> session;
     QNetworkReply* reply = nullptr;
     QTimer connectTimer;
