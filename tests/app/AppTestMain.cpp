@@ -29,8 +29,13 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
         }
     }
-    // The update tests' local server is never reached through a proxy the environment may name.
+    // No test reaches the network: whatever a profile names, an update request to anywhere but
+    // this machine goes to a proxy on 127.0.0.1 that does not exist; the tests' own local servers
+    // are reached directly.
+    for (const char* var : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        qputenv(var, "http://127.0.0.1:9");
     qputenv("no_proxy", "127.0.0.1,localhost");
+    qputenv("NO_PROXY", "127.0.0.1,localhost");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrolin-emulator"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +126,20 @@ TEST_F(UpdateNoticeTest, StartUpCheckRequestAndNotice) {
     dlg->SendAppMessage(WM_EMU_UPDATE_CHECKED, 0, 0);
     QTest::qWait(50);
     EXPECT_EQ(notices.shown, 1);
+}
+
+TEST_F(UpdateNoticeTest, WithoutUpdateHostTheMakersServerIsAskedThroughTheSystemProxy) {
+    // The test's server plays the proxy that the environment names.
+    QSettings(profile::FilePath(), QSettings::IniFormat).remove(profile::SectionName() + "/UPDATE_HOST");
+    const QByteArray proxy = qgetenv("http_proxy");
+    qputenv("http_proxy", server.Address().toLatin1());
+    Start();
+    const bool asked = CheckEnded(1);
+    qputenv("http_proxy", proxy);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(
+        server.heads[0].startsWith("GET " + QByteArray(apptext::kUpdateServer) + "/API/check/os_check?"))
+        << server.heads[0].toStdString();
 }
 
 TEST_F(UpdateNoticeTest, OnlyAnUpdateAnswerShowsTheNotice) {
