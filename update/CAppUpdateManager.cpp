@@ -75,7 +75,7 @@ int CAppUpdateManager::RunRequest() {
 }
 
 void CAppUpdateManager::OnRequestComplete() {
-    result = request ? request->Result() : -1;
+    result = request ? request->result : -1;
     if (notifyWnd) notifyWnd(WM_EMU_UPDATE_CHECKED, 0, 0);
 }
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -74,7 +75,7 @@ bool CPHttpRequest::Start() {
         return false;
     }
     busy = true;
-    // Connections have the session as context: they end with it, whatever becomes of this object.
+    // The session is the context of these connections: they go with it, and it goes with this request.
     QObject::connect(reply, &QNetworkReply::requestSent, session.get(), [this] { connectTimer.stop(); });
     QObject::connect(reply, &QNetworkReply::readyRead, session.get(), [this] { OnReadyRead(); });
     QObject::connect(reply, &QNetworkReply::finished, session.get(), [this] { OnFinished(); });

@@ -40,7 +40,6 @@ class CPHttpRequest {
     // Gives up the reply and the session without telling the owner.
     void Close();
     bool IsBusy() const { return busy; }
-    int Result() const { return result; }
 
     // The answer's integer: the body read as UTF-16LE text up to its first zero unit, -1 when that
     // text is empty, otherwise its leading integer (0 when it has none), as wide atoi reads it.
