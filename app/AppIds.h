@@ -60,6 +60,8 @@ constexpr const char* kAbout = "About";      // string 102
 constexpr const char* kVersion = "Version";  // string 106
 constexpr const char* kVisitSite = "Visit our Education website at:";
 constexpr const char* kErrorCaption = "ERROR";
+// The update server when the profile's UPDATE_HOST names none: the maker's web host.
+constexpr const char* kUpdateServer = "http://www.vorne.example";
 constexpr const char* kProfileKey = "VORNE/ZORAQ/TAVROLIN";
 constexpr const char* kGlobalInstanceName = "Global\\VORNE kv-QD Emulator Gb";
 constexpr const char* kLocalInstanceName = "VORNE kv-QD Emulator";

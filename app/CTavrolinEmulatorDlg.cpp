@@ -96,6 +96,9 @@ void CTavrolinEmulatorDlg::Init() {
     ApplyWindowRect(r);
     if (stored) placedRect = r;
     face->setFocus(Qt::OtherFocusReason);
+
+    CreateUpdateManager();
+    StartUpdateCheckIfEnabled();
 }
 
 void CTavrolinEmulatorDlg::Shutdown() {
@@ -103,6 +106,8 @@ void CTavrolinEmulatorDlg::Shutdown() {
     shutDown = true;
     snapTimer.stop();
     if (modalDialog) modalDialog->close();
+    // A check still out ends here, unanswered.
+    updateManager.reset();
     if (started) {
         settings->mainRect = WindowRect();
         settings->SaveRect(EmulatorSettings::kMainRect);
@@ -167,7 +172,9 @@ intptr_t CTavrolinEmulatorDlg::SendAppMessage(uint32_t message, uintptr_t wParam
             return 0;
         case WM_EMU_KEYLOG_FULL:
             return OnKeylogFull();
-        default:  // WM_EMU_POPUP_KEY and WM_EMU_UPDATE_CHECKED ask nothing of this window yet
+        case WM_EMU_UPDATE_CHECKED:
+            return OnUpdateAvailable(wParam, lParam);
+        default:  // WM_EMU_POPUP_KEY asks nothing of this window
             return 0;
     }
 }
@@ -232,6 +239,9 @@ void CTavrolinEmulatorDlg::SetModalDialog(QWidget* dialog, bool active) {
     modalDialog = dialog;
     for (CTavrolinDialog* w : {popupDialog.data(), qrDialog.data(), keylogEditor.data()})
         if (w) w->SetModalDialog(false, active, dialog);
+    // An update answer that came while that dialog was open is shown now that it has closed.
+    if (!dialog && updatePending && updateManager && updateManager->IsUpdateAvailable())
+        PostAppMessage(WM_EMU_UPDATE_CHECKED, 0, 0);
 }
 
 // ------------------------------------------------------------------ menus and commands
@@ -269,7 +279,7 @@ void CTavrolinEmulatorDlg::BuildMenus() {
     AddCommand(help, QStringLiteral("&Manual"), cmd::kManual, true);
     AddCommand(help, QStringLiteral("&Emulator Manual"), cmd::kEmulatorManual, true);
     help->addSeparator();
-    AddCommand(help, QStringLiteral("Auto Notification of &Update"), cmd::kAutoUpdateNotify, false)
+    AddCommand(help, QStringLiteral("Auto Notification of &Update"), cmd::kAutoUpdateNotify, true)
         ->setCheckable(true);
     help->addSeparator();
     AddCommand(help, QStringLiteral("&License"), cmd::kLicense, true);
@@ -369,6 +379,9 @@ void CTavrolinEmulatorDlg::OnCommand(int id) {
         case cmd::kKeylogFontLarger:
         case cmd::kKeylogFontSmaller:
             OnKeylogCommand(id);
+            break;
+        case cmd::kAutoUpdateNotify:
+            OnAutoUpdateNotify();
             break;
         default:  // the commands of features not in this program yet
             break;

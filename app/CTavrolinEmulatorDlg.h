@@ -20,6 +20,7 @@
 #include "core/CoreNotify.h"
 #include "core/U8Control.h"
 #include "display/Keyboard.h"
+#include "update/CAppUpdateManager.h"
 
 class KeylogEditor;
 class QAction;
@@ -63,6 +64,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void OnEmulatorManual();
     void OnLicense();
     void OnAppAbout();
+    // The update check and its notice: the Help menu's option and the answer of a check.
+    void OnAutoUpdateNotify();
+    intptr_t OnUpdateAvailable(uintptr_t wParam, intptr_t lParam);
 
     // For tests and the tool windows.
     U8Control& Core() { return core; }
@@ -78,6 +82,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     bool QrEnabled() const { return qrEnabled != 0; }
     // The open key-log window, null while it is closed.
     KeylogEditor* Keylog() const;
+    CAppUpdateManager* UpdateManager() const { return updateManager.get(); }
+    bool UpdatePending() const { return updatePending != 0; }
     // Frame extent: window size less the face size (menu bar and toolbar included).
     void GetFrameExtent(int* cx, int* cy) const;
     // The window rectangle with its title bar and borders, as the settings keep it.
@@ -138,6 +144,10 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void OnScreensChanged();
     void PlaceAfterShow();
 
+    // Update check
+    void CreateUpdateManager();
+    void StartUpdateCheckIfEnabled();
+
     // The emulator core and the face (the design's bases, held as parts here).
     U8Control core;
     Keyboard keyboard;
@@ -152,6 +162,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     QPointer<CTavrolinDialog> qrDialog;
     QPointer<CTavrolinDialog> keylogEditor;
     QPointer<QWidget> modalDialog;
+    std::unique_ptr<CAppUpdateManager> updateManager;
+    // A check was asked for and its notice is still due.
+    int updatePending = 0;
     int qrEnabled = 1;
     bool firstPaint = true;
     bool sizing = false;

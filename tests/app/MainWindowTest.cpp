@@ -15,6 +15,7 @@
 #include "CTavrolinEmulatorDlg.h"
 #include "EmulatorSettings.h"
 #include "InstanceMutex.h"
+#include "LocalHttpServer.h"
 #include "ModelName.h"
 #include "Profile.h"
 #include "Tavrolin_ToolBar.h"
@@ -51,6 +52,9 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
 class MainWindowTest : public ::testing::Test {
   protected:
     TempProfile tempProfile;
+    // The start-up update check goes here, never to the maker's server.
+    LocalHttpServer updateServer;
+    MainWindowTest() { profile::WriteString("UPDATE_HOST", updateServer.Address()); }
     QTemporaryDir ramDir;
     std::string ramPath = (ramDir.path() + "/calculator.tmp").toStdString();
     std::unique_ptr<CTavrolinEmulatorDlg> dlg;
@@ -140,7 +144,7 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
         {cmd::kMenuKeyLog, false},  // this test program does not register the key-log font
         {cmd::kManual, true},
         {cmd::kEmulatorManual, true},
-        {cmd::kAutoUpdateNotify, false},
+        {cmd::kAutoUpdateNotify, true},
         {cmd::kLicense, true},
         {cmd::kAppAbout, true},
     };

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include "InstanceMutex.h"
+#include "LocalHttpServer.h"
 #include "Profile.h"
 
 namespace {
@@ -17,6 +20,9 @@ class ProgramTest : public ::testing::Test {
   protected:
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The program's update check at start goes here. This process takes no events while the
+    // program runs, so the request stays unanswered: the program must end all the same.
+    LocalHttpServer updateServer;
 
     void SetUp() override {
         for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
@@ -27,6 +33,12 @@ class ProgramTest : public ::testing::Test {
             env.insert(QLatin1String(var), dir);
         }
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        QSettings ini(Ini(), QSettings::IniFormat);
+        ini.setValue(profile::SectionName() + "/UPDATE_HOST", updateServer.Address());
+        ini.sync();
+    }
+    QString Ini() const {
+        return env.value("XDG_CONFIG_HOME") + "/VORNE/ZORAQ/TAVROLIN/tavrolin-emulator.ini";
     }
     std::unique_ptr<QProcess> Launch() {
         auto p = std::make_unique<QProcess>();
@@ -62,14 +74,19 @@ TEST_F(ProgramTest, SecondCopyEndsAndTermSaves) {
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit) << "SIGTERM ends the program like its close box";
     EXPECT_EQ(first->exitCode(), 0);
 
-    const QString ini = env.value("XDG_CONFIG_HOME") + "/VORNE/ZORAQ/TAVROLIN/tavrolin-emulator.ini";
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ini.toStdString();
+    QFile f(Ini());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << Ini().toStdString();
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("M_DISPPOS_X2=")) << text.toStdString();
     EXPECT_TRUE(text.contains("OSUPDATE=1"));
     const QStringList saved = QDir(env.value("TMPDIR")).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(saved.size(), 1) << "the calculator's memory is saved in the temporary folder";
+    // The first copy asked the update server of its profile at start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !updateServer.heads.isEmpty(); }, 10000));
+    EXPECT_TRUE(updateServer.heads[0].startsWith(
+        "GET "
+        "/API/check/os_check?version=01.00.0000.0000&app=Tavrolin_Emulator&appsub=kv-40_170TR_Q_Q_GT&lang="))
+        << updateServer.heads[0].toStdString();
 
     // With the first copy gone, a new one starts and holds the lock again.
     auto third = Launch();

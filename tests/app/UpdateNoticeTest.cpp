@@ -1,0 +1,272 @@
+// The update check as the user meets it: the check at start, the Help menu's option, the notice
+// with its link and check box, an answer that waits for another dialog, and closing while a
+// check is out. The update server is a local one (LocalHttpServer) named by the profile.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSettings>
+#include <QSysInfo>
+#include <QTest>
+#include <QTimer>
+
+#include "AppIds.h"
+#include "AutoOSupdateDlg.h"
+#include "CTavrolinEmulatorDlg.h"
+#include "CUrlLinkedStaticText.h"
+#include "LocalHttpServer.h"
+#include "Profile.h"
+#include "TempProfile.h"
+
+namespace {
+
+// Answers every update notice that opens, from inside the notice's own loop.
+struct NoticeWatcher {
+    int shown = 0;
+    // Default: Esc.
+    std::function<void(AutoOSupdateDlg*)> act = [](AutoOSupdateDlg* d) {
+        QTest::keyClick(d, Qt::Key_Escape);
+    };
+    QTimer timer;
+    QPointer<AutoOSupdateDlg> seen;
+    NoticeWatcher() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<AutoOSupdateDlg*>(QApplication::activeModalWidget());
+            if (!d || d == seen || !d->isVisible()) return;
+            seen = d;
+            ++shown;
+            act(d);
+        });
+        timer.start();
+    }
+};
+
+class UpdateNoticeTest : public ::testing::Test {
+  protected:
+    TempProfile tempProfile;
+    LocalHttpServer server;
+    QTemporaryDir ramDir;
+    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
+    NoticeWatcher notices;
+
+    UpdateNoticeTest() { profile::WriteString("UPDATE_HOST", server.Address()); }
+    void Start() {
+        dlg = std::make_unique<CTavrolinEmulatorDlg>((ramDir.path() + "/calculator.tmp").toStdString());
+        dlg->Init();
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    }
+    void Close() {
+        dlg->close();
+        dlg.reset();
+    }
+    void TearDown() override {
+        if (dlg) Close();
+    }
+    // Waits until the server has had count requests and the last one has been answered and handled.
+    bool CheckEnded(qsizetype count) {
+        if (!QTest::qWaitFor([&] { return server.heads.size() >= count && !dlg->UpdateManager()->IsBusy(); },
+                             10000))
+            return false;
+        QTest::qWait(50);  // the posted answer is handled
+        return true;
+    }
+    QAction* Option() const { return dlg->MenuAction(cmd::kAutoUpdateNotify); }
+    // The check mark as the Help menu shows it when it opens.
+    bool OptionChecked() const {
+        auto* help = qobject_cast<QMenu*>(Option()->parent());
+        emit help->aboutToShow();
+        return Option()->isChecked();
+    }
+    static int StoredOption() { return profile::GetInt("OSUPDATE", -99); }
+};
+
+TEST_F(UpdateNoticeTest, StartUpCheckRequestAndNotice) {
+    server.Answer(200, "1");
+    QStringList texts;
+    QString caption, linkText, linkUrl;
+    bool boxTicked = true;
+    notices.act = [&](AutoOSupdateDlg* d) {
+        caption = d->windowTitle();
+        for (QLabel* l : d->findChildren<QLabel*>()) texts << l->text();
+        texts << d->disableCheck->text();
+        boxTicked = d->disableCheck->isChecked();
+        linkText = d->link->Text();
+        linkUrl = d->link->Url();
+        QTest::keyClick(d, Qt::Key_Escape);
+    };
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000));
+    EXPECT_EQ(caption, "Auto Notification of Update");
+    EXPECT_EQ(texts, (QStringList{"A new update is available.", "To access the update page.",
+                                  "click here:", "Disable Auto Notification of Update."}));
+    EXPECT_FALSE(boxTicked);
+    EXPECT_EQ(linkText, apptext::kSiteAddress);
+    EXPECT_EQ(linkUrl, apptext::kSiteAddress);
+
+    ASSERT_EQ(server.heads.size(), 1);
+    const QList<QByteArray> lines = server.heads[0].split('\n');
+    EXPECT_EQ(lines[0].trimmed(),
+              "GET /API/check/os_check?version=01.00.0000.0000&app=Tavrolin_Emulator"
+              "&appsub=kv-40_170TR_Q_Q_GT&lang=" +
+                  GetSystemLanguage().toLatin1() + "&os=01&license=&key= HTTP/1.1");
+    EXPECT_TRUE(lines.contains("User-Agent: Tavrolin_Emulator/1.0.0.0; Linux " +
+                               QSysInfo::kernelVersion().section('.', 0, 1).toLatin1() + '\r'))
+        << server.heads[0].toStdString();
+
+    // Esc saves nothing and the notice does not come again for this check.
+    EXPECT_EQ(dlg->Settings().osUpdate, 1);
+    EXPECT_EQ(StoredOption(), -99);
+    EXPECT_FALSE(dlg->UpdatePending());
+    dlg->SendAppMessage(WM_EMU_UPDATE_CHECKED, 0, 0);
+    QTest::qWait(50);
+    EXPECT_EQ(notices.shown, 1);
+}
+
+TEST_F(UpdateNoticeTest, WithoutUpdateHostTheMakersServerIsAskedThroughTheSystemProxy) {
+    // The test's server plays the proxy that the environment names.
+    QSettings(profile::FilePath(), QSettings::IniFormat).remove(profile::SectionName() + "/UPDATE_HOST");
+    const QByteArray proxy = qgetenv("http_proxy");
+    qputenv("http_proxy", server.Address().toLatin1());
+    Start();
+    const bool asked = CheckEnded(1);
+    qputenv("http_proxy", proxy);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(
+        server.heads[0].startsWith("GET " + QByteArray(apptext::kUpdateServer) + "/API/check/os_check?"))
+        << server.heads[0].toStdString();
+}
+
+TEST_F(UpdateNoticeTest, OnlyAnUpdateAnswerShowsTheNotice) {
+    const struct {
+        const char* what;
+        int status;
+        QByteArray body;
+    } cases[] = {
+        {"0", 200, "0"},          {"1 and a line feed", 200, "1\n"},       {"empty", 200, ""},
+        {"404 with 1", 404, "1"}, {"1 MB", 200, QByteArray(1 << 20, '1')},
+    };
+    for (const auto& c : cases) {
+        server.Answer(c.status, c.body);
+        server.heads.clear();
+        Start();
+        ASSERT_TRUE(CheckEnded(1)) << c.what;
+        EXPECT_EQ(notices.shown, 0) << c.what;
+        EXPECT_TRUE(dlg->UpdatePending()) << c.what << ": a later answer of the check could still show it";
+        Close();
+    }
+}
+
+TEST_F(UpdateNoticeTest, NoListenerShowsNothing) {
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress(QHostAddress::LocalHost), 0));
+        port = closed.serverPort();
+    }
+    profile::WriteString("UPDATE_HOST", QStringLiteral("http://127.0.0.1:%1").arg(port));
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dlg->UpdateManager()->result == -1 && !dlg->UpdateManager()->IsBusy(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(notices.shown, 0);
+}
+
+TEST_F(UpdateNoticeTest, OkWithTheBoxTickedSwitchesTheOptionOff) {
+    server.Answer(200, "1");
+    notices.act = [](AutoOSupdateDlg* d) {
+        QTest::mouseClick(d->disableCheck, Qt::LeftButton);
+        QTest::keyClick(d, Qt::Key_Return);
+    };
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredOption() == 0; }, 5000)) << "saved at once";
+    EXPECT_FALSE(OptionChecked());
+    Close();
+
+    // No check at the next start.
+    Start();
+    QTest::qWait(300);
+    EXPECT_EQ(server.heads.size(), 1);
+    EXPECT_FALSE(dlg->UpdatePending());
+}
+
+TEST_F(UpdateNoticeTest, OkWithTheBoxClearKeepsTheOptionOn) {
+    server.Answer(200, "1");
+    notices.act = [](AutoOSupdateDlg* d) { QTest::keyClick(d, Qt::Key_Return); };
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredOption() == 1; }, 10000));
+    EXPECT_EQ(notices.shown, 1);
+    EXPECT_TRUE(OptionChecked());
+}
+
+TEST_F(UpdateNoticeTest, MenuOptionPersistsAndChecksAtOnce) {
+    Start();  // the server answers 0
+    ASSERT_TRUE(CheckEnded(1));
+    EXPECT_TRUE(Option()->isEnabled());
+    EXPECT_TRUE(OptionChecked());
+
+    Option()->trigger();
+    EXPECT_EQ(StoredOption(), 0);
+    EXPECT_FALSE(OptionChecked());
+    QTest::qWait(100);
+    EXPECT_EQ(server.heads.size(), 1) << "switching off checks nothing";
+
+    server.Answer(200, "1");
+    Option()->trigger();
+    EXPECT_EQ(StoredOption(), 1);
+    EXPECT_TRUE(OptionChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000)) << "switching on checks at once";
+    EXPECT_EQ(server.heads.size(), 2);
+}
+
+TEST_F(UpdateNoticeTest, AnswerDuringAnotherDialogWaitsUntilItCloses) {
+    Start();  // the server answers 0
+    ASSERT_TRUE(CheckEnded(1));
+    server.Answer(200, "1");
+
+    QDialog other(dlg.get());
+    dlg->SetModalDialog(&other, true);
+    other.show();
+    Option()->trigger();  // off
+    Option()->trigger();  // on: a check at once
+    ASSERT_TRUE(CheckEnded(2));
+    EXPECT_TRUE(dlg->UpdateManager()->IsUpdateAvailable());
+    EXPECT_EQ(notices.shown, 0) << "not while another dialog is open";
+    EXPECT_TRUE(dlg->UpdatePending());
+
+    other.close();
+    dlg->SetModalDialog(nullptr, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000));
+    EXPECT_FALSE(dlg->UpdatePending());
+}
+
+TEST_F(UpdateNoticeTest, ClosingWhileACheckIsOutEndsAndALaterCheckWorks) {
+    server.Silent();
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heads.size() == 1; }, 10000));
+    EXPECT_TRUE(dlg->UpdateManager()->IsBusy());
+    Close();  // must neither hang nor crash
+    server.CloseSilent();
+    QTest::qWait(50);
+
+    server.Answer(200, "1");
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000));
+}
+
+TEST_F(UpdateNoticeTest, ClosingTheWindowWhileTheNoticeIsOpen) {
+    server.Answer(200, "1");
+    notices.act = [this](AutoOSupdateDlg*) { dlg->close(); };
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(StoredOption(), 1) << "the close saves the options; the notice saved nothing";
+}
+
+}  // namespace
