@@ -21,6 +21,7 @@
 #include "core/U8Control.h"
 #include "display/Keyboard.h"
 
+class DisplayDialog;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -64,6 +65,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     EmulatorSettings& Settings() { return *settings; }
     FaceWidget* FaceArea() const { return face; }
     Tavrolin_ToolBar* ToolBar() const { return toolbar; }
+    // The pop-up display when it is open, else null.
+    DisplayDialog* PopupDisplay() const;
     QAction* MenuAction(int id) const;
     bool IsSizing() const { return sizing; }
     // Whether the start found a saved calculator RAM and put it back.
@@ -113,6 +116,11 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void OnQRDialogClosed();
     intptr_t OnQueryDisplayData(uintptr_t what);
     void OnPopupDisplayClosed();
+    // Pop-up display (CTavrolinEmulatorDlgPopup.cpp): opens or closes it, and hands it the
+    // display image whenever the face's display is drawn anew.
+    void ShowPopupDisplay(bool show);
+    void OnPopupDisplay();
+    void DrawPopupLcd();
     void CloseKeylog();
     void OnScreensChanged();
     void PlaceAfterShow();

@@ -7,7 +7,7 @@ packages=(
     libopencv-core-dev libopencv-imgproc-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fontforge python3-fontforge fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth xclip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -131,9 +131,9 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
     } items[] = {
         {cmd::kMenuNormal, true},
         {cmd::kMenuFit, true},
-        {cmd::kMenuPopupDisplay, false},
+        {cmd::kMenuPopupDisplay, true},
         {cmd::kExit, true},
-        {cmd::kMenuCaptureScreen, false},
+        {cmd::kMenuCaptureScreen, true},
         {cmd::kOuterFrame, true},
         {cmd::kZoom1, true},
         {cmd::kZoom3, true},
@@ -150,7 +150,9 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
         EXPECT_EQ(a->isEnabled(), i.enabled) << i.id;
     }
     EXPECT_EQ(dlg->MenuAction(cmd::kManual)->text(), AppModelName() + " &Manual");
-    EXPECT_TRUE(dlg->ToolBar()->ActionFor(cmd::kNormal)->isEnabled());
+    // The capture settings configure a command that is there to use.
+    for (int id : {cmd::kNormal, cmd::kFit, cmd::kPopupDisplay, cmd::kCaptureScreen})
+        EXPECT_TRUE(dlg->ToolBar()->ActionFor(id)->isEnabled()) << id;
     EXPECT_FALSE(dlg->ToolBar()->IsKeylogButtonEnabled());
 }
 
@@ -323,10 +325,12 @@ TEST_F(MainWindowTest, BadStoredPlacesStillOpenVisible) {
     }
 }
 
+// A QR zoom out of range is healed to 1; a capture zoom is kept as stored (the capture makes it
+// 1 and no zoom item is checked, see CaptureTest).
 TEST_F(MainWindowTest, AbsurdZoomsAreTakenAsOne) {
     const struct {
         int captZoom, qrZoom, captOut, qrOut;
-    } cases[] = {{7, 100000, 1, 1}, {0, 0, 1, 1}, {-2, -5, 1, 1}, {3, 16, 3, 16}, {2, 4, 2, 4}};
+    } cases[] = {{7, 100000, 7, 1}, {0, 0, 0, 1}, {-2, -5, -2, 1}, {3, 16, 3, 16}, {2, 4, 2, 4}};
     for (const auto& c : cases) {
         profile::WriteInt("CAPTZOOM", c.captZoom);
         profile::WriteInt("QR_ZOOM", c.qrZoom);
