@@ -34,6 +34,8 @@ DisplayDialog::DisplayDialog(QWidget* main, bool keylog) : CTavrolinDialog(main)
 
     toolbar = new Tavrolin_ToolBar(toolbars::kPopup, this, strip::kPopup, 2);
     toolbar->CreateBar();
+    // The window paints only below the bar (opaque paint), so the bar fills its own background.
+    toolbar->setAutoFillBackground(true);
     toolbar->SetFocusWindow(this);
     toolbar->EnableKeylogButton(keylogEnabled);
     display.SetTopOffset(toolbar->sizeHint().height());

@@ -21,6 +21,13 @@ namespace {
 const QRgb kBackground = qRgb(214, 227, 214);
 const QRgb kLitDot = qRgb(41, 28, 41);
 
+int LitDotPixels(const QImage& shot, int fromRow) {
+    int n = 0;
+    for (int y = fromRow; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == (kLitDot & 0xFFFFFF);
+    return n;
+}
+
 class PopupDisplayTest : public EmulatorWindow {
   protected:
     DisplayDialog* Open() {
@@ -127,11 +134,24 @@ TEST_F(PopupDisplayTest, DrawsTheDisplayAtScaleOneAndTwo) {
     const int top = popup->Display().GetTopOffset();
     ASSERT_GT(top, 0) << "the toolbar sits above the display";
     for (int scale : {1, 2}) {
-        if (scale == 2) Drag(popup, QSize(388, 146 + top));
+        if (scale == 2) {
+            popup->resize(388, 146 + top);
+            ASSERT_TRUE(popup->IsSizing());
+            EXPECT_EQ(LitDotPixels(popup->grab().toImage(), top), 0) << "no display while the drag lasts";
+            Drag(popup, QSize(388, 146 + top));
+        }
         ASSERT_EQ(popup->Display().xScale, scale);
         ASSERT_EQ(popup->Display().yScale, scale);
         QTest::qWait(20);
         const QImage shot = popup->grab().toImage();
+        // Nothing of the display shows through the toolbar right of its two buttons.
+        int through = 0;
+        for (int y = 0; y < top; ++y)
+            for (int x = 60; x < shot.width(); ++x) {
+                const QRgb c = shot.pixel(x, y) & 0xFFFFFF;
+                through += c == (kLitDot & 0xFFFFFF) || c == (kBackground & 0xFFFFFF);
+            }
+        EXPECT_EQ(through, 0) << "scale " << scale;
         // Each dot a scale x scale block below the strip, one block in from the left.
         int wrong = 0;
         for (int row = 0; row < 63; ++row)
@@ -155,6 +175,24 @@ TEST_F(PopupDisplayTest, DrawsTheDisplayAtScaleOneAndTwo) {
             for (int x = scale; x < scale + 6 * scale; ++x) dark |= qGray(shot.pixel(x, y)) < 120;
         EXPECT_TRUE(dark) << "scale " << scale;
     }
+}
+
+TEST_F(PopupDisplayTest, BlankDisplayKeepsOnlyTheStrip) {
+    Start();
+    FreezeCore();
+    DisplayDialog* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    dlg->Core().SetLcdBlank(true);
+    ShowLcd(TestPattern());
+    EXPECT_TRUE(popup->ShownBlank());
+    QTest::qWait(20);
+    const int top = popup->Display().GetTopOffset();
+    const QImage shot = popup->grab().toImage();
+    EXPECT_EQ(LitDotPixels(shot, top + 9), 0);
+    bool dark = false;
+    for (int y = top; y < top + 8; ++y)
+        for (int x = 1; x < 7; ++x) dark |= qGray(shot.pixel(x, y)) < 120;
+    EXPECT_TRUE(dark) << "segment 0 still lit";
 }
 
 TEST_F(PopupDisplayTest, ResizingKeepsTheDisplaysProportions) {
