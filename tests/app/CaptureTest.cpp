@@ -39,7 +39,7 @@ class CaptureTest : public EmulatorWindow {
 TEST_F(CaptureTest, EveryCaptureCommandPutsTheDisplayOnTheClipboard) {
     Start();
     FreezeCore();
-    const LcdImage lcd = TestPattern();
+    const LcdImage lcd = capture_layout::TestPattern();
     ShowLcd(lcd);
     dlg->OnCommand(cmd::kPopupDisplay);
     DisplayDialog* popup = dlg->PopupDisplay();
@@ -74,7 +74,7 @@ TEST_F(CaptureTest, EveryCaptureCommandPutsTheDisplayOnTheClipboard) {
 TEST_F(CaptureTest, BlankDisplayKeepsItsStrip) {
     Start();
     FreezeCore();
-    const LcdImage lcd = TestPattern();
+    const LcdImage lcd = capture_layout::TestPattern();
     ShowLcd(lcd);
     dlg->Core().SetLcdBlank(true);
     Configure(2, true);
@@ -87,7 +87,7 @@ TEST_F(CaptureTest, StoredZoomOutOfRangeCapturesAtOneUntilAZoomIsChosen) {
         profile::WriteInt("CAPTZOOM", stored);
         Start();
         FreezeCore();
-        const LcdImage lcd = TestPattern();
+        const LcdImage lcd = capture_layout::TestPattern();
         ShowLcd(lcd);
         for (int id : {cmd::kZoom1, cmd::kZoom2, cmd::kZoom3}) EXPECT_FALSE(MenuChecked(id)) << stored << " " << id;
         dlg->OnCommand(cmd::kMenuCaptureScreen);
@@ -117,7 +117,7 @@ class XClipboardTest : public CaptureTest {
     QByteArray ReadClipboard(const QStringList& args) {
         QProcess xclip;
         xclip.start(QStringLiteral("xclip"), QStringList{"-selection", "clipboard", "-o"} + args);
-        EXPECT_TRUE(WaitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 15000))
+        EXPECT_TRUE(WaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 15000))
             << args.join(' ').toStdString();
         EXPECT_EQ(xclip.exitCode(), 0) << xclip.readAllStandardError().toStdString();
         return xclip.readAllStandardOutput();
@@ -127,7 +127,7 @@ class XClipboardTest : public CaptureTest {
 TEST_F(XClipboardTest, SecondProcessReadsOnlyTheImageAtEveryZoomAndFrame) {
     Start();
     FreezeCore();
-    const LcdImage lcd = TestPattern();
+    const LcdImage lcd = capture_layout::TestPattern();
     ShowLcd(lcd);
     // X's own protocol targets; everything else offered must be the picture (in an image format,
     // or as an X pixmap), never text.

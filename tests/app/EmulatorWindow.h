@@ -17,7 +17,7 @@
 #include "TempProfile.h"
 #include "sim/SimU8.h"
 
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QTest::qWait(10);
@@ -70,19 +70,3 @@ class EmulatorWindow : public ::testing::Test {
         return a->isChecked();
     }
 };
-
-// Corners, a diagonal, every seventh dot of one row and four segments: a dot out of place or a
-// block of the wrong size shows.
-inline LcdImage TestPattern() {
-    LcdImage lcd{};
-    auto light = [&](int row, int column) {
-        lcd[static_cast<size_t>(32 + row * 32 + column / 8)] |= static_cast<uint8_t>(0x80 >> (column % 8));
-    };
-    for (int i = 0; i < 63; ++i) light(i, i * 3);
-    for (int c = 0; c < 192; c += 7) light(30, c);
-    light(0, 191);
-    light(62, 0);
-    light(62, 191);
-    for (int byte : {0, 6, 13, 22}) lcd[static_cast<size_t>(byte)] = 0x01;
-    return lcd;
-}

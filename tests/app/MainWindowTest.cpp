@@ -13,6 +13,7 @@
 
 #include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
+#include "EmulatorWindow.h"
 #include "EmulatorSettings.h"
 #include "InstanceMutex.h"
 #include "ModelName.h"
@@ -41,45 +42,13 @@ constexpr Pair kShift{0x01, 0x01};
 constexpr Pair kSin{0x20, 0x04};
 constexpr Pair kReset{0x80, 0x01};
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(10);
-    return done();
-}
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    QTemporaryDir ramDir;
-    std::string ramPath = (ramDir.path() + "/calculator.tmp").toStdString();
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
-
-    void Start() {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>(ramPath);
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        QTest::qWait(50);
-    }
-    void Close() {
-        dlg->close();
-        dlg.reset();
-    }
-    void TearDown() override {
-        if (dlg) Close();
-    }
-
     // The key's centre on the face, from the model's key table at the face's scale.
     QPoint Centre(Pair p) const {
         KeyInfo k{};
         EXPECT_TRUE(dlg->Face().FindKey(KeyCodePair{p.code1, p.code2}, &k));
         return dlg->Face().KeyScreenRect(k).center();
-    }
-    // Stops the firmware so the key queue keeps what the window pushes.
-    void FreezeCore() {
-        dlg->Core().Stop();
-        dlg->Core().Clear();
     }
     std::vector<Pair> Queued() {
         std::vector<Pair> out;

@@ -44,7 +44,7 @@ class PopupDisplayTest : public EmulatorWindow {
     void Drag(DisplayDialog* popup, QSize client) {
         popup->resize(client);
         EXPECT_TRUE(popup->IsSizing());
-        ASSERT_TRUE(WaitUntil([&] { return !popup->IsSizing(); }));
+        ASSERT_TRUE(WaitFor([&] { return !popup->IsSizing(); }));
         QTest::qWait(250);  // the snap timer of the move that the snap itself makes
     }
     static QRect Work() { return QGuiApplication::primaryScreen()->availableGeometry(); }
@@ -71,7 +71,7 @@ TEST_F(PopupDisplayTest, OpensBesideTheMainWindowClosesAndComesBackWhereItWas) {
     QTest::qWait(250);
     const WinRect placed = popup->WindowRect();
     popup->close();
-    ASSERT_TRUE(WaitUntil([&] { return dlg->PopupDisplay() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return dlg->PopupDisplay() == nullptr; }));
     EXPECT_FALSE(dlg->ToolBar()->IsButtonChecked(cmd::kPopupDisplay));
     EXPECT_FALSE(MenuChecked(cmd::kMenuPopupDisplay));
     EXPECT_EQ(profile::GetInt("POPUPDISP", 1), 0);
@@ -88,7 +88,7 @@ TEST_F(PopupDisplayTest, OpensBesideTheMainWindowClosesAndComesBackWhereItWas) {
     Close();
     EXPECT_EQ(EmulatorSettings(true).popupDisp, 1);
     Start();
-    ASSERT_TRUE(WaitUntil([&] { return dlg->PopupDisplay() != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return dlg->PopupDisplay() != nullptr; }));
     EXPECT_EQ(dlg->PopupDisplay()->WindowRect(), placed);
     // Switched off with the button: it stays closed at the next start.
     dlg->ToolBar()->ActionFor(cmd::kPopupDisplay)->trigger();
@@ -127,7 +127,7 @@ TEST_F(PopupDisplayTest, StoredPlaceIsKeptInsideTheWorkArea) {
 TEST_F(PopupDisplayTest, DrawsTheDisplayAtScaleOneAndTwo) {
     Start();
     FreezeCore();
-    const LcdImage lcd = TestPattern();
+    const LcdImage lcd = capture_layout::TestPattern();
     ShowLcd(lcd);
     DisplayDialog* popup = Open();
     ASSERT_NE(popup, nullptr);
@@ -183,7 +183,7 @@ TEST_F(PopupDisplayTest, BlankDisplayKeepsOnlyTheStrip) {
     DisplayDialog* popup = Open();
     ASSERT_NE(popup, nullptr);
     dlg->Core().SetLcdBlank(true);
-    ShowLcd(TestPattern());
+    ShowLcd(capture_layout::TestPattern());
     EXPECT_TRUE(popup->ShownBlank());
     QTest::qWait(20);
     const int top = popup->Display().GetTopOffset();
@@ -262,8 +262,8 @@ TEST_F(PopupDisplayTest, FollowsTheCalculatorsDisplay) {
         QTest::keyClicks(dlg->FaceArea(), QString::fromLatin1(key));
         QTest::qWait(30);
     }
-    ASSERT_TRUE(WaitUntil([&] { return dlg->Core().GetLcdImage() != before; }));
-    EXPECT_TRUE(WaitUntil([&] { return popup->ShownLcd() == dlg->Core().GetLcdImage(); }))
+    ASSERT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != before; }));
+    EXPECT_TRUE(WaitFor([&] { return popup->ShownLcd() == dlg->Core().GetLcdImage(); }))
         << "the pop-up shows what the face shows";
     EXPECT_NE(popup->ShownLcd(), before);
 }

@@ -27,6 +27,25 @@ inline const std::array<int, kLcdSegmentCount>& Edges(int zoom) {
     return zoom == 1 ? kStripEdgesX1 : zoom == 2 ? kStripEdgesX2 : kStripEdgesX3;
 }
 
+// Corners, a diagonal, every seventh dot of one row and segments 0, 5, 12 and 19, so that a dot
+// out of place, a block of the wrong size or a segment at the wrong edge shows.
+inline std::array<uint8_t, 2048> TestPattern() {
+    std::array<uint8_t, 2048> lcd{};
+    auto light = [&](int row, int column) {
+        lcd[static_cast<size_t>(32 + row * 32 + column / 8)] |= static_cast<uint8_t>(0x80 >> (column % 8));
+    };
+    for (int i = 0; i < 63; ++i) light(i, i * 3);
+    for (int c = 0; c < 192; c += 7) light(30, c);
+    light(0, 191);
+    light(62, 0);
+    light(62, 191);
+    for (int segment : {0, 5, 12, 19}) {
+        const int p = kSegmentBitPositions[static_cast<size_t>(segment)];
+        lcd[static_cast<size_t>(p / 8)] = 0x01;
+    }
+    return lcd;
+}
+
 // zoom is the zoom the image must have been made at (1 to 3).
 inline ::testing::AssertionResult Matches(const QImage& image, const uint8_t* lcd, int zoom, bool frame,
                                           bool blank) {

@@ -17,23 +17,10 @@ namespace {
 
 using Lcd = std::array<uint8_t, 2048>;
 
-// Corners, a diagonal, every seventh dot of one row and a few segments, so that a dot out of
-// place, a wrong block size or a segment at the wrong edge shows.
+// The shared pattern, and bytes that are never shown: past the 24th byte of a row, other bits
+// of indicator bytes, an indicator byte of no segment.
 Lcd Pattern() {
-    Lcd lcd{};
-    auto light = [&](int row, int column) {
-        lcd[static_cast<size_t>(32 + row * 32 + column / 8)] |= static_cast<uint8_t>(0x80 >> (column % 8));
-    };
-    for (int i = 0; i < 63; ++i) light(i, i * 3);
-    for (int c = 0; c < 192; c += 7) light(30, c);
-    light(0, 191);
-    light(62, 0);
-    light(62, 191);
-    for (int segment : {0, 5, 12, 19}) {
-        const int p = kSegmentBitPositions[static_cast<size_t>(segment)];
-        lcd[static_cast<size_t>(p / 8)] = 0x01;
-    }
-    // Bytes that are never shown: past the 24th byte of a row, other bits of indicator bytes.
+    Lcd lcd = capture_layout::TestPattern();
     lcd[32 + 25] = 0xFF;
     lcd[4] = 0xFF;
     lcd[1] |= 0xFE;
