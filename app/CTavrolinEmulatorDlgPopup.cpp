@@ -24,6 +24,7 @@ void CTavrolinEmulatorDlg::ShowPopupDisplay(bool show) {
         DrawPopupLcd();
         settings->SetInt(1, EmulatorSettings::kPopupDisp);
         toolbar->CheckButton(cmd::kPopupDisplay, true);
+        popup->ToolBar()->CheckButton(cmd::kKeyLog, keylogEditor != nullptr);
         activateWindow();
         return;
     }

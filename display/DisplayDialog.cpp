@@ -63,10 +63,10 @@ void DisplayDialog::GetFrameExtent(int* cx, int* cy) const {
     *cy = border.height() + display.GetTopOffset();
 }
 
-void DisplayDialog::ComputeDefaultRect(WinRect& rect) const {
+void DisplayDialog::ComputeDefaultRect(WinRect& rect) {
     int cx = 0, cy = 0, w = 0, h = 0;
     GetFrameExtent(&cx, &cy);
-    const_cast<DisplayManager&>(display).GetBaseSize(&w, &h);
+    display.GetBaseSize(&w, &h);
     const WinRect owner = mainWnd != nullptr ? ToWinRect(mainWnd->frameGeometry()) : WindowRect();
     rect = PlaceBesideWindow(owner, w + cx, h + cy);
 }
@@ -102,13 +102,18 @@ void DisplayDialog::RestorePosition() {
         rect = sizing::SanitizeStoredRect(rect, work, QSize(1, 1));
     }
     if (RectIsEmpty(rect)) ComputeDefaultRect(rect);
-    // The content takes its scale from the stored size before the clamp judges the window.
+    // The content takes its scale from the stored size, and the window the content's size,
+    // before the clamp judges the window.
     display.SetSize(rect.Width() - cx, rect.Height() - cy, false);
     ClampToPrimaryWorkArea(rect, cx, cy);
-    Place(rect);
+    Place({rect.left, rect.top, rect.left + display.width + cx, rect.top + display.height + cy});
     show();
     raise();
     FitContentToWindow();
+    // Should the window system have sized it otherwise, the content followed: clamp again.
+    WinRect placed = WindowRect();
+    ClampToPrimaryWorkArea(placed, cx, cy);
+    if (placed != WindowRect()) Place(placed);
     dragStartRect = WindowRect();
     update();
 }

@@ -31,7 +31,7 @@ class DisplayDialog : public CTavrolinDialog {
 
     // Placement and sizing steps; rect is the window rectangle with title bar and borders.
     void GetFrameExtent(int* cx, int* cy) const;
-    void ComputeDefaultRect(WinRect& rect) const;
+    void ComputeDefaultRect(WinRect& rect);
     void ClampToPrimaryWorkArea(WinRect& rect, int cx, int cy);
     void SnapWindowToContent(WinRect rect);
     void FitContentToWindow();

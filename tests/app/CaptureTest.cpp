@@ -109,7 +109,7 @@ class XClipboardTest : public CaptureTest {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display (tests/app/xclipboard.sh runs it under Xvfb)";
+            GTEST_SKIP() << "needs an X display (tests/app/xvfb.sh runs it under Xvfb)";
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
             << "xclip is missing (scripts/install-deps.sh installs it)";
     }

@@ -118,7 +118,10 @@ TEST_F(PopupDisplayTest, StoredPlaceIsKeptInsideTheWorkArea) {
         DisplayDialog* popup = Open();
         ASSERT_NE(popup, nullptr);
         const QRect frame = popup->frameGeometry();
-        EXPECT_TRUE(work.contains(frame)) << c.what;
+        EXPECT_TRUE(work.contains(frame)) << c.what << " " << frame.x() << "," << frame.y() << " " << frame.width()
+                                          << "x" << frame.height() << " in " << work.width() << "x" << work.height() << " size "
+                                          << popup->width() << " content " << popup->Display().width << " min "
+                                          << popup->minimumWidth() << " bar " << popup->ToolBar()->width();
         EXPECT_GE(popup->Display().xScale, 1.0) << c.what;
         Close();
     }
