@@ -254,6 +254,8 @@ void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
     if (sizing) return;
     const LcdImage lcd = core.GetLcdImage();
     keyboard.DrawLcd(&p, lcd.data(), core.LcdBlank());
+    // The pop-up display shows what the face shows (the end of a drag of this window included).
+    DrawPopupLcd();
     // 2-pixel strips along the bottom and right edges.
     const QColor edge = FromColorRef(GetWindowEdgeColor());
     p.fillRect(QRect(0, all.height() - 2, all.width(), 2), edge);

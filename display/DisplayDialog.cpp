@@ -188,6 +188,8 @@ void DisplayDialog::SnapAfterDrag() {
 }
 
 void DisplayDialog::DrawLcd(const LcdImage& image, bool blankDots) {
+    // The main window hands over the image on every draw of its own; only a change repaints.
+    if (image == lcd && blankDots == blank) return;
     lcd = image;
     blank = blankDots;
     if (!sizing && !closing) update();
