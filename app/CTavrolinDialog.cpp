@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <algorithm>
 
 CTavrolinDialog::CTavrolinDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -13,6 +14,25 @@ bool CTavrolinDialog::SetModalDialog(bool query, bool active, QWidget* dialog) {
     // its real rectangle rather than an empty one.
     if (active) keptRect_ = ToWinRect(geometry());
     return active;
+}
+
+QSize CTavrolinDialog::FrameBorder() const {
+    const QSize own = frameGeometry().size() - size();
+    if (own != QSize(0, 0) || parentWidget() == nullptr) return own;
+    const QWidget* owner = parentWidget()->window();
+    return owner->frameGeometry().size() - owner->size();
+}
+
+WinRect CTavrolinDialog::WindowRect() const {
+    // pos() is the frame's corner; the frame's size is the client size plus the borders.
+    const QSize border = FrameBorder();
+    return {x(), y(), x() + width() + border.width(), y() + height() + border.height()};
+}
+
+void CTavrolinDialog::ApplyWindowRect(const WinRect& r) {
+    const QSize border = FrameBorder();
+    resize(std::max(r.Width() - border.width(), 1), std::max(r.Height() - border.height(), 1));
+    move(r.left, r.top);
 }
 
 void CTavrolinDialog::RestoreKeptRect() {

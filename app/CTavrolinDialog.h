@@ -19,6 +19,14 @@ class CTavrolinDialog : public QDialog {
     bool IsLocked() const { return locked_; }
     WinRect KeptRect() const { return keptRect_; }
 
+    // The window rectangle with title bar and borders, as the settings keep it.
+    WinRect WindowRect() const;
+    // Places the window so that its rectangle with title bar and borders is r.
+    void ApplyWindowRect(const WinRect& r);
+    // Width and height of the title bar and borders. Until the window manager has framed this
+    // window, those of the owner's window, which carry the same decorations.
+    QSize FrameBorder() const;
+
   protected:
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -16,6 +16,7 @@
 #include "Tavrolin_ToolBar.h"
 #include "core/CalculatorMemory.h"
 #include "core/CoreMessages.h"
+#include "display/DisplayDialog.h"
 
 namespace {
 // The largest QR-code zoom that still fits a window on a large screen.
@@ -29,9 +30,9 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       savedRamPath(savedRam) {
     settings = std::make_unique<EmulatorSettings>(true);
-    // Zooms outside what the windows can show are taken as 1; the main record writes the
-    // corrected values back at exit, which heals the profile.
-    if (settings->captZoom < 1 || settings->captZoom > 3) settings->captZoom = 1;
+    // A QR zoom outside what the window can show is taken as 1; the main record writes the
+    // corrected value back at exit, which heals the profile. A capture zoom outside 1 to 3 is
+    // kept as stored: no zoom item is checked and the capture makes it 1.
     if (settings->qrZoom < 1 || settings->qrZoom > kMaxQrZoom) settings->qrZoom = 1;
     toolbar = new Tavrolin_ToolBar(this);
     face = new FaceWidget(this, this);
@@ -84,8 +85,6 @@ void CTavrolinEmulatorDlg::Init() {
     // The key log writes in the model's font: without it the key log stays off for the run.
     toolbar->EnableKeylogButton(KeylogFontInstalled());
     if (QAction* a = MenuAction(cmd::kMenuKeyLog)) a->setEnabled(toolbar->IsKeylogButtonEnabled());
-    for (int id : {cmd::kPopupDisplay, cmd::kCaptureScreen})
-        if (QAction* a = toolbar->ActionFor(id)) a->setEnabled(false);
 
     layout()->activate();
     UpdateSizeLimits();
@@ -116,6 +115,7 @@ void CTavrolinEmulatorDlg::Shutdown() {
     core.Stop();
     settings->SaveAll(true);
     // The pop-up display's option stays as it is: it reopens at the next start.
+    if (DisplayDialog* popup = PopupDisplay()) popup->OnDestroy();
     for (QPointer<CTavrolinDialog>* w : {&popupDialog, &qrDialog}) {
         if (*w) (*w)->deleteLater();
         *w = nullptr;
@@ -142,6 +142,7 @@ void CTavrolinEmulatorDlg::OnCoreMessage(uint32_t message, uintptr_t wParam, int
             break;
         case WM_PAINT:
             face->update();
+            DrawPopupLcd();
             break;
         case WM_EMU_QR_CODE:
             OnQRCode(wParam, lParam);
@@ -201,13 +202,7 @@ intptr_t CTavrolinEmulatorDlg::OnQueryDisplayData(uintptr_t what) {
     return 0;
 }
 
-void CTavrolinEmulatorDlg::OnPopupDisplayClosed() {
-    if (!popupDialog) return;
-    popupDialog->deleteLater();
-    popupDialog = nullptr;
-    toolbar->CheckButton(cmd::kPopupDisplay, false);
-    settings->SetInt(0, EmulatorSettings::kPopupDisp);
-}
+void CTavrolinEmulatorDlg::OnPopupDisplayClosed() { ShowPopupDisplay(false); }
 
 void CTavrolinEmulatorDlg::CloseKeylog() {
     if (!keylogEditor) return;
@@ -260,12 +255,12 @@ void CTavrolinEmulatorDlg::BuildMenus() {
     AddCommand(window, QStringLiteral("&Normal"), cmd::kMenuNormal, true);
     AddCommand(window, QStringLiteral("&Fit"), cmd::kMenuFit, true);
     window->addSeparator();
-    AddCommand(window, QStringLiteral("&Pop-up Display"), cmd::kMenuPopupDisplay, false)->setCheckable(true);
+    AddCommand(window, QStringLiteral("&Pop-up Display"), cmd::kMenuPopupDisplay, true)->setCheckable(true);
     window->addSeparator();
     AddCommand(window, QStringLiteral("&Exit"), cmd::kExit, true);
 
     QMenu* tools = menuBar->addMenu(QStringLiteral("&Tools"));
-    AddCommand(tools, QStringLiteral("&Capture Screen"), cmd::kMenuCaptureScreen, false);
+    AddCommand(tools, QStringLiteral("&Capture Screen"), cmd::kMenuCaptureScreen, true);
     QMenu* capture = tools->addMenu(QStringLiteral("Capture &Setting"));
     AddCommand(capture, QStringLiteral("&Outer Frame"), cmd::kOuterFrame, true)->setCheckable(true);
     capture->addSeparator();
@@ -344,6 +339,10 @@ void CTavrolinEmulatorDlg::OnCommand(int id) {
         case cmd::kCaptureScreen:
         case cmd::kMenuCaptureScreen:
             OnCaptureScreen();
+            break;
+        case cmd::kPopupDisplay:
+        case cmd::kMenuPopupDisplay:
+            OnPopupDisplay();
             break;
         case cmd::kOuterFrame:
         case cmd::kToolbarOuterFrame:

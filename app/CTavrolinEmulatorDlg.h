@@ -23,6 +23,7 @@
 #include "update/CAppUpdateManager.h"
 
 class KeylogEditor;
+class DisplayDialog;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -74,6 +75,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     EmulatorSettings& Settings() { return *settings; }
     FaceWidget* FaceArea() const { return face; }
     Tavrolin_ToolBar* ToolBar() const { return toolbar; }
+    // The pop-up display when it is open, else null.
+    DisplayDialog* PopupDisplay() const;
     QAction* MenuAction(int id) const;
     bool IsSizing() const { return sizing; }
     QWidget* ModalDialog() const { return modalDialog; }
@@ -128,6 +131,11 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void OnQRDialogClosed();
     intptr_t OnQueryDisplayData(uintptr_t what);
     void OnPopupDisplayClosed();
+    // Pop-up display (CTavrolinEmulatorDlgPopup.cpp): opens or closes it, and hands it the
+    // display image whenever the face's display is drawn anew.
+    void ShowPopupDisplay(bool show);
+    void OnPopupDisplay();
+    void DrawPopupLcd();
     void CloseKeylog();
 
     // Key log

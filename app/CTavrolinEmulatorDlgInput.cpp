@@ -79,6 +79,13 @@ void CTavrolinEmulatorDlg::changeEvent(QEvent* e) {
     if (isActiveWindow()) face->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// Ctrl+C, Ctrl+Insert and the capture commands are reserved for the display capture, which is
-// not part of this program yet.
-void CTavrolinEmulatorDlg::OnCaptureScreen() {}
+// The capture commands, Ctrl+C and Ctrl+Insert.
+void CTavrolinEmulatorDlg::OnCaptureScreen() {
+    const bool frame = settings->frame != 0;
+    const int zoom = settings->captZoom;
+    const bool blank = core.LcdBlank();
+    // Display memory read afresh into a copy of this thread's own, which the simulator thread
+    // never writes.
+    const LcdImage lcd = core.ReadLcd();
+    keyboard.CaptureToClipboard(this, lcd.data(), zoom, frame, blank);
+}

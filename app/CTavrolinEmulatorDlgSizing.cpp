@@ -235,12 +235,17 @@ void CTavrolinEmulatorDlg::OnScreensChanged() {
 void CTavrolinEmulatorDlg::OnLcdUpdate() {
     // The simulator thread waits for this handler only; the drawing follows in the next paint.
     if (!sizing) face->update();
+    DrawPopupLcd();
 }
 
 void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
     if (firstPaint) {
         firstPaint = false;
         setWindowTitle(MakeEmulatorTitle());
+        // The pop-up display comes back when it was open at the last exit; windows are not
+        // made inside a paint, so it opens right after.
+        if (settings->LoadInt(EmulatorSettings::kPopupDisp) != 0)
+            QMetaObject::invokeMethod(this, [this] { ShowPopupDisplay(true); }, Qt::QueuedConnection);
     }
     const QRect all = face->rect();
     // Letterbox around the face while a drag is under way.
@@ -249,6 +254,8 @@ void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
     if (sizing) return;
     const LcdImage lcd = core.GetLcdImage();
     keyboard.DrawLcd(&p, lcd.data(), core.LcdBlank());
+    // The pop-up display shows what the face shows (the end of a drag of this window included).
+    DrawPopupLcd();
     // 2-pixel strips along the bottom and right edges.
     const QColor edge = FromColorRef(GetWindowEdgeColor());
     p.fillRect(QRect(0, all.height() - 2, all.width(), 2), edge);

@@ -108,6 +108,16 @@ bool ClampRectToPrimaryWorkArea(WinRect* rect) {
     return moved;
 }
 
+WinRect PlaceBesideWindow(const WinRect& owner, int w, int h) {
+    if (!List().records) RefreshMonitorList();
+    WinRect work;
+    GetPrimaryWorkArea(&work);
+    WinRect r{owner.right, owner.top, owner.right + w, owner.top + h};
+    if (r.right > work.right && owner.left - w >= work.left) r = {owner.left - w, owner.top, owner.left, owner.top + h};
+    ClampRectToPrimaryWorkArea(&r);
+    return r;
+}
+
 const MonitorRecord* GetMonitorRecord(int i) {
     const MonitorList& l = List();
     if (!l.records || i < 0 || i >= static_cast<int>(l.records->size())) return nullptr;

@@ -31,6 +31,10 @@ bool GetPrimaryWorkArea(WinRect* out);
 bool MonitorLayoutChanged();
 // Shifts the rectangle into the primary work area keeping its size; true when a rule applied.
 bool ClampRectToPrimaryWorkArea(WinRect* rect);
+// Where a w x h tool window goes beside the owner's window rectangle: to its right with the top
+// edges level, or to its left when the primary work area has no room on the right; then shifted
+// into that work area like ClampRectToPrimaryWorkArea.
+WinRect PlaceBesideWindow(const WinRect& owner, int w, int h);
 const MonitorRecord* GetMonitorRecord(int i);
 int GetMonitorCount();
 void FreeMonitorList();

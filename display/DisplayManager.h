@@ -9,6 +9,7 @@
 #include "display/FaceModel.h"
 #include "display/WinRect.h"
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -53,7 +54,16 @@ class DisplayManager {
     // blank is set; the caller's image is never changed.
     static uint8_t* TakeLcdSnapshot(const uint8_t* lcd, bool blank);
 
-    // --- capture geometry (used by the capture to the clipboard) ---------------------------
+    // --- capture to the clipboard -----------------------------------------------------------
+    // Puts the display of lcd on the clipboard as a black-and-white image, offered as an image
+    // only: zoom 1 to 3 (any other value captures at 1), a one-pixel black ring with outerFrame,
+    // every dot white with blank (the strip still follows lcd). dc is the window the capture is
+    // made for; a null window or image captures nothing and leaves the clipboard as it is.
+    void CaptureToClipboard(const QWidget* dc, const uint8_t* lcd, int zoom, bool outerFrame, bool blank);
+    // The image that CaptureToClipboard places: 194z x (65z + strip height), 32 bits a pixel.
+    QImage RenderCapture(const uint8_t* lcd, int zoom, bool outerFrame, bool blank);
+
+    // --- capture geometry -----------------------------------------------------------------
     void GetCaptureSize(int* w, int* h);
     int GetCaptureStripHeight();
     void BlitStripSegment(int x, int bitmapId, int width);

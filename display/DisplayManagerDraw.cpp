@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/ComposeLcdPixels.h"
+#include "display/CopyDcToClipboard.h"
 #include "display/DisplayManager.h"
 #include "display/DrawLcdResampled.h"
 #include "display/HalftoneStretch.h"
@@ -99,6 +100,34 @@ void DisplayManager::DrawLcd(QPainter* dc, const uint8_t* lcd, bool blank) {
     } else if (destW > 0 && destH > 0) {
         dc->drawImage(origin, mono.scaled(destW, destH, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
+}
+
+QImage DisplayManager::RenderCapture(const uint8_t* lcd, int zoom, bool outerFrame, bool blank) {
+    if (lcd == nullptr) return {};
+    captureZoom = zoom;
+    int w = 0, h = 0;
+    GetCaptureSize(&w, &h);  // also brings captureZoom into 1 to 3
+    if (w <= 0 || h <= 0) return {};
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter mem(&image);
+        captureMemDc = &mem;
+        const QRect white = outerFrame ? QRect(1, 1, w - 2, h - 2) : QRect(0, 0, w, h);
+        mem.fillRect(white, Qt::white);
+        // The strip follows the caller's image, so blank never hides it.
+        DrawIndicatorStrip(lcd, true);
+        DrawCaptureDots(TakeLcdSnapshot(lcd, blank));
+        captureMemDc = nullptr;
+    }
+    return image;
+}
+
+void DisplayManager::CaptureToClipboard(const QWidget* dc, const uint8_t* lcd, int zoom, bool outerFrame,
+                                        bool blank) {
+    if (dc == nullptr) return;
+    const QImage image = RenderCapture(lcd, zoom, outerFrame, blank);
+    CopyDcToClipboard(image, image.width(), image.height());
 }
 
 void DisplayManager::BlitStripSegment(int x, int bitmapId, int w) {

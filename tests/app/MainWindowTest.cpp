@@ -13,6 +13,7 @@
 
 #include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
+#include "EmulatorWindow.h"
 #include "EmulatorSettings.h"
 #include "InstanceMutex.h"
 #include "LocalHttpServer.h"
@@ -42,48 +43,13 @@ constexpr Pair kShift{0x01, 0x01};
 constexpr Pair kSin{0x20, 0x04};
 constexpr Pair kReset{0x80, 0x01};
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(10);
-    return done();
-}
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    // The start-up update check goes here, never to the maker's server.
-    LocalHttpServer updateServer;
-    MainWindowTest() { profile::WriteString("UPDATE_HOST", updateServer.Address()); }
-    QTemporaryDir ramDir;
-    std::string ramPath = (ramDir.path() + "/calculator.tmp").toStdString();
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
-
-    void Start() {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>(ramPath);
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        QTest::qWait(50);
-    }
-    void Close() {
-        dlg->close();
-        dlg.reset();
-    }
-    void TearDown() override {
-        if (dlg) Close();
-    }
-
     // The key's centre on the face, from the model's key table at the face's scale.
     QPoint Centre(Pair p) const {
         KeyInfo k{};
         EXPECT_TRUE(dlg->Face().FindKey(KeyCodePair{p.code1, p.code2}, &k));
         return dlg->Face().KeyScreenRect(k).center();
-    }
-    // Stops the firmware so the key queue keeps what the window pushes.
-    void FreezeCore() {
-        dlg->Core().Stop();
-        dlg->Core().Clear();
     }
     std::vector<Pair> Queued() {
         std::vector<Pair> out;
@@ -135,9 +101,9 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
     } items[] = {
         {cmd::kMenuNormal, true},
         {cmd::kMenuFit, true},
-        {cmd::kMenuPopupDisplay, false},
+        {cmd::kMenuPopupDisplay, true},
         {cmd::kExit, true},
-        {cmd::kMenuCaptureScreen, false},
+        {cmd::kMenuCaptureScreen, true},
         {cmd::kOuterFrame, true},
         {cmd::kZoom1, true},
         {cmd::kZoom3, true},
@@ -154,7 +120,9 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
         EXPECT_EQ(a->isEnabled(), i.enabled) << i.id;
     }
     EXPECT_EQ(dlg->MenuAction(cmd::kManual)->text(), AppModelName() + " &Manual");
-    EXPECT_TRUE(dlg->ToolBar()->ActionFor(cmd::kNormal)->isEnabled());
+    // The capture settings configure a command that is there to use.
+    for (int id : {cmd::kNormal, cmd::kFit, cmd::kPopupDisplay, cmd::kCaptureScreen})
+        EXPECT_TRUE(dlg->ToolBar()->ActionFor(id)->isEnabled()) << id;
     EXPECT_FALSE(dlg->ToolBar()->IsKeylogButtonEnabled());
 }
 
@@ -327,10 +295,12 @@ TEST_F(MainWindowTest, BadStoredPlacesStillOpenVisible) {
     }
 }
 
+// A QR zoom out of range is healed to 1; a capture zoom is kept as stored (the capture makes it
+// 1 and no zoom item is checked, see CaptureTest).
 TEST_F(MainWindowTest, AbsurdZoomsAreTakenAsOne) {
     const struct {
         int captZoom, qrZoom, captOut, qrOut;
-    } cases[] = {{7, 100000, 1, 1}, {0, 0, 1, 1}, {-2, -5, 1, 1}, {3, 16, 3, 16}, {2, 4, 2, 4}};
+    } cases[] = {{7, 100000, 7, 1}, {0, 0, 0, 1}, {-2, -5, -2, 1}, {3, 16, 3, 16}, {2, 4, 2, 4}};
     for (const auto& c : cases) {
         profile::WriteInt("CAPTZOOM", c.captZoom);
         profile::WriteInt("QR_ZOOM", c.qrZoom);

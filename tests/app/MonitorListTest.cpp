@@ -105,6 +105,22 @@ TEST_F(MonitorListTest, ClampShiftsIntoThePrimaryWorkArea) {
     }
 }
 
+TEST_F(MonitorListTest, ToolWindowGoesBesideTheOwner) {
+    // A 300 x 200 tool window beside owners in different places of the 1920 x 1040 work area.
+    const struct {
+        const char* what;
+        WinRect owner;
+        WinRect out;
+    } cases[] = {
+        {"room on the right", {100, 50, 500, 650}, {500, 50, 800, 250}},
+        {"no room on the right: left", {1700, 50, 1900, 650}, {1400, 50, 1700, 250}},
+        {"no room either side: clamped", {100, 50, 1800, 650}, {1620, 50, 1920, 250}},
+        {"owner low on the screen", {100, 950, 500, 1300}, {500, 840, 800, 1040}},
+        {"owner above the work area", {100, -400, 500, -100}, {500, 0, 800, 200}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlaceBesideWindow(c.owner, 300, 200), c.out) << c.what;
+}
+
 TEST_F(MonitorListTest, PrimaryNeedNotBeAtTheOrigin) {
     layout = {Monitor({0, 0, 1280, 1024}, {0, 0, 1280, 1024}, false, "L"),
               Monitor({1280, 0, 3200, 1080}, {1280, 0, 3200, 1050}, true, "P")};

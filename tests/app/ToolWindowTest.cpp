@@ -44,6 +44,20 @@ TEST(ToolWindow, LockedWindowReturnsToItsPlace) {
     EXPECT_EQ(w.KeptRect(), ToWinRect(w.geometry())) << "moves are followed while unlocked";
 }
 
+TEST(ToolWindow, WindowRectRoundTrip) {
+    // Placed before it is shown, with the shown owner's borders standing in for its own.
+    QWidget owner;
+    owner.show();
+    QCoreApplication::processEvents();
+    Probe w;
+    w.setParent(&owner, w.windowFlags());
+    const WinRect r{150, 90, 450, 290};
+    w.ApplyWindowRect(r);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.WindowRect(), r);
+}
+
 TEST(ToolWindow, NoContextMenuWhileLocked) {
     Probe w;
     QDialog modal;

@@ -1,0 +1,77 @@
+// The main window with the real core for the capture and pop-up display tests: started and closed
+// as the program does, with a scratch profile and saved-RAM file, and helpers to freeze the
+// firmware and put a display image of the test's choosing into display memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CTavrolinEmulatorDlg.h"
+#include "LocalHttpServer.h"
+#include "Profile.h"
+#include "TempProfile.h"
+#include "sim/SimU8.h"
+
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QTest::qWait(10);
+    return done();
+}
+
+class EmulatorWindow : public ::testing::Test {
+  protected:
+    TempProfile tempProfile;
+    // The start-up update check goes here, never to the maker's server.
+    LocalHttpServer updateServer;
+    EmulatorWindow() { profile::WriteString("UPDATE_HOST", updateServer.Address()); }
+    QTemporaryDir ramDir;
+    std::string ramPath = (ramDir.path() + "/calculator.tmp").toStdString();
+    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
+
+    void Start() {
+        dlg = std::make_unique<CTavrolinEmulatorDlg>(ramPath);
+        dlg->Init();
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        QTest::qWait(50);
+    }
+    void Close() {
+        dlg->close();
+        dlg.reset();
+    }
+    void TearDown() override {
+        if (dlg) Close();
+    }
+    // Stops the firmware, so the display memory and the key queue keep what the test puts there.
+    void FreezeCore() {
+        dlg->Core().Stop();
+        dlg->Core().Clear();
+    }
+    // Writes lcd into display memory and tells the window, as the core's refresh does.
+    void ShowLcd(const LcdImage& lcd) {
+        WriteDataMemory(kLcdAddress, static_cast<uint32_t>(lcd.size()), lcd.data());
+        dlg->Core().ReadLcd();
+        dlg->OnCoreMessage(WM_EMU_LCD_REFRESH, 0, 0);
+    }
+    std::vector<std::pair<int, int>> Queued() {
+        std::vector<std::pair<int, int>> out;
+        int32_t a = 0, b = 0;
+        while (dlg->Core().Pop(a, b)) out.emplace_back(a, b);
+        return out;
+    }
+    // Runs the menu's update, as opening the menu does, and tells whether the item is checked.
+    bool MenuChecked(int id) {
+        QAction* a = dlg->MenuAction(id);
+        auto* menu = qobject_cast<QMenu*>(a->parent());
+        if (menu != nullptr) emit menu->aboutToShow();
+        return a->isChecked();
+    }
+};
