@@ -24,6 +24,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QRDialog;
 class Tavrolin_ToolBar;
 
 class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost {
@@ -69,6 +70,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     // Whether the start found a saved calculator RAM and put it back.
     bool RamRestored() const { return ramRestored; }
     bool QrEnabled() const { return qrEnabled != 0; }
+    // The open QR-code window; null when none.
+    QRDialog* QrDialog() const;
     // Frame extent: window size less the face size (menu bar and toolbar included).
     void GetFrameExtent(int* cx, int* cy) const;
     // The window rectangle with its title bar and borders, as the settings keep it.
@@ -111,6 +114,7 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void OnLcdUpdate();
     void OnQRCode(uintptr_t wParam, intptr_t lParam);
     void OnQRDialogClosed();
+    void DestroyQrDialog();
     intptr_t OnQueryDisplayData(uintptr_t what);
     void OnPopupDisplayClosed();
     void CloseKeylog();
