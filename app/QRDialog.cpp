@@ -34,15 +34,14 @@ QUrl WebAddressFromText(const QString& text) {
     if (text.isEmpty() || text.size() > kMaxWebAddressLength) return {};
     // Strict parsing: a text with blanks or stray characters is not taken as an address.
     const QUrl u(text, QUrl::StrictMode);
-    if (!u.isValid() || u.isRelative()) return {};
+    if (!u.isValid()) return {};
     const QString scheme = u.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {};
     if (u.host().isEmpty()) return {};
     return u;
 }
 
-QRDialog::QRDialog(CTavrolinEmulatorDlg* parent)
-    : CTavrolinDialog(parent), parentWnd(parent) {
+QRDialog::QRDialog(CTavrolinEmulatorDlg* parent) : CTavrolinDialog(parent), parentWnd(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     // The keyboard stays with the calculator when the window appears.
@@ -147,7 +146,9 @@ WinRect QRDialog::WindowRect() const {
 int QRDialog::MaxZoom() const {
     int extraW = 0, extraH = 0;
     GetFrameExtent(&extraW, &extraH);
-    RefreshMonitorList();
+    // The list is the main window's: rebuilding it here would hide a change of the screens
+    // from the main window's own check.
+    if (GetMonitorCount() == 0) RefreshMonitorList();
     int best = 1;
     for (int i = 0; i < GetMonitorCount(); ++i) {
         const WinRect& work = GetMonitorRecord(i)->work;
@@ -331,7 +332,8 @@ void QRDialog::OnCapture() {
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        p.drawImage(QPoint(0, 0), CodeImage(false).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        p.drawImage(QPoint(0, 0),
+                    CodeImage(false).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
 }

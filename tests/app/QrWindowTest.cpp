@@ -64,7 +64,8 @@ const std::vector<LinkCase> kLinkCases = {
     {"http address", "http://example.org/", 0, true},
     {"scheme in capitals", "HTTPS://EXAMPLE.COM/", 0, true},
     {"longest address", kLongPrefix, kMaxWebAddressLength - static_cast<int>(kLongPrefix.size()), true},
-    {"one character too long", kLongPrefix, kMaxWebAddressLength + 1 - static_cast<int>(kLongPrefix.size()), false},
+    {"one character too long", kLongPrefix, kMaxWebAddressLength + 1 - static_cast<int>(kLongPrefix.size()),
+     false},
     {"local file", "file:///etc/passwd", 0, false},
     {"script", "javascript:alert(1)", 0, false},
     {"absolute path", "/usr/bin/xterm", 0, false},
@@ -137,12 +138,14 @@ const LcdImage& DisplayB() {
 QImage ExpectedCode(const LcdImage& lcd, int unit) {
     QImage image(unit, unit, QImage::Format_RGB32);
     for (int y = 0; y < unit; ++y)
-        for (int x = 0; x < unit; ++x) image.setPixel(x, y, LcdDot(lcd, 64 + x, 1 + y) ? 0xFF000000 : 0xFFFFFFFF);
+        for (int x = 0; x < unit; ++x)
+            image.setPixel(x, y, LcdDot(lcd, 64 + x, 1 + y) ? 0xFF000000 : 0xFFFFFFFF);
     return image;
 }
 
 QImage Zoomed(const QImage& code, int zoom) {
-    return code.scaled(code.width() * zoom, code.height() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return code.scaled(code.width() * zoom, code.height() * zoom, Qt::IgnoreAspectRatio,
+                       Qt::FastTransformation);
 }
 
 // Writes a text into the QR area: stores for the prefix, a loop for the fill, the zero byte.
@@ -183,8 +186,11 @@ std::string QrProgram() {
          "action:\n";
     std::vector<int> keys = {kShowCodeA, kShowCodeB, kCloseCode};
     for (size_t i = 0; i < kLinkCases.size(); ++i) keys.push_back(kFirstLinkText + static_cast<int>(i));
-    for (int key : keys) s << "    cmp r0, #" << key << "\n    bne not_" << key << "\n    b act_" << key << "\nnot_" << key << ":\n";
-    s << "counted:\n    l r0, " << kOtherKeys << "\n    add r0, #1\n    st r0, " << kOtherKeys << "\n    b main\n";
+    for (int key : keys)
+        s << "    cmp r0, #" << key << "\n    bne not_" << key << "\n    b act_" << key << "\nnot_" << key
+          << ":\n";
+    s << "counted:\n    l r0, " << kOtherKeys << "\n    add r0, #1\n    st r0, " << kOtherKeys
+      << "\n    b main\n";
     for (int key : keys) {
         s << "act_" << key << ":\n";
         int request = 5;
@@ -203,11 +209,10 @@ std::string QrProgram() {
         }
         s << "    mov r0, #" << request << "\n    st r0, 4:0x8E00\n    bl enter_stop\n"
           << "    mov r0, #0\n    st r0, 0xF014\n"
-          << "    l r0, " << kActionsDone << "\n    add r0, #1\n    st r0, " << kActionsDone << "\n    b main\n";
+          << "    l r0, " << kActionsDone << "\n    add r0, #1\n    st r0, " << kActionsDone
+          << "\n    b main\n";
     }
-    s << "enter_stop:\n"
-         "    mov r0, #0x50\n    st r0, 0xF008\n    mov r0, #0xA0\n    st r0, 0xF008\n"
-         "    mov r0, #2\n    st r0, 0xF009\n    nop\n    nop\n    rt\n";
+    s << testfw::kEnterStop;
     return s.str();
 }
 
@@ -241,7 +246,8 @@ class QrWindowTest : public ::testing::Test {
         const uint8_t others = Ram(kOtherKeys);
         dlg->Core().Push(code1, code2);
         if (code2 == 0 && code1 != kNoAction) {
-            ASSERT_TRUE(WaitFor([&] { return Ram(kActionsDone) != actions; })) << "action " << code1 << State();
+            ASSERT_TRUE(WaitFor([&] { return Ram(kActionsDone) != actions; }))
+                << "action " << code1 << State();
             Sync();
         } else {
             ASSERT_TRUE(WaitFor([&] { return Ram(kOtherKeys) != others; })) << "key " << code1 << State();
@@ -268,7 +274,9 @@ class QrWindowTest : public ::testing::Test {
         ASSERT_EQ(qr->size(), QSize(side + 80, side + 80 + t)) << what;
         const QImage shown = qr->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(shown.copy(40, t + 40, side, side) == Zoomed(code, z)) << what << " at zoom " << z;
-        const QRect bands[] = {{0, t, side + 80, 40}, {0, t + side + 40, side + 80, 40}, {0, t, 40, side + 80},
+        const QRect bands[] = {{0, t, side + 80, 40},
+                               {0, t + side + 40, side + 80, 40},
+                               {0, t, 40, side + 80},
                                {side + 40, t, 40, side + 80}};
         for (const QRect& band : bands) {
             QImage white(band.size(), QImage::Format_RGB32);
@@ -288,7 +296,9 @@ class QrWindowTest : public ::testing::Test {
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    void ClickPicture() { QTest::mouseClick(Qr(), Qt::LeftButton, {}, QPoint(60, Qr()->ToolbarHeight() + 60)); }
+    void ClickPicture() {
+        QTest::mouseClick(Qr(), Qt::LeftButton, {}, QPoint(60, Qr()->ToolbarHeight() + 60));
+    }
 };
 
 TEST_F(QrWindowTest, OpensUpdatesAndClosesAsTheCoreAsks) {
@@ -303,7 +313,8 @@ TEST_F(QrWindowTest, OpensUpdatesAndClosesAsTheCoreAsks) {
     EXPECT_EQ(first->windowTitle(), "QR Code Display");
     EXPECT_EQ(first->QrVersion(), 11);
     EXPECT_EQ(first->Url(), QString::fromStdString(kTextA));
-    EXPECT_EQ(QGuiApplication::focusWindow(), dlg->windowHandle()) << "the keyboard stays with the calculator";
+    EXPECT_EQ(QGuiApplication::focusWindow(), dlg->windowHandle())
+        << "the keyboard stays with the calculator";
     ExpectShows(ExpectedCode(DisplayA(), 61), "code A");
 
     Press(kShowCodeB);
@@ -363,7 +374,9 @@ TEST_F(QrWindowTest, KeysTypedInTheWindowReachTheCalculatorAndNeverCloseIt) {
         int key;
         const char* text;
         uint8_t code1, code2;
-    } keys[] = {{Qt::Key_7, "7", 0x01, 0x10}, {Qt::Key_Escape, "\x1b", 0x10, 0x10}, {Qt::Key_Return, "\r", 0x08, 0x40}};
+    } keys[] = {{Qt::Key_7, "7", 0x01, 0x10},
+                {Qt::Key_Escape, "\x1b", 0x10, 0x10},
+                {Qt::Key_Return, "\r", 0x08, 0x40}};
     for (const auto& k : keys) {
         const uint8_t others = Ram(kOtherKeys);
         QTest::keyClick(Qr(), static_cast<Qt::Key>(k.key), Qt::NoModifier);
@@ -398,7 +411,8 @@ TEST_F(QrWindowTest, ClickOpensOnlyWebAddresses) {
             ASSERT_EQ(catcher.opened.size(), 1u) << c.what;
             EXPECT_EQ(catcher.opened[0], QUrl(QString::fromStdString(text))) << c.what;
         } else {
-            EXPECT_TRUE(catcher.opened.empty()) << c.what << ": " << catcher.opened[0].toString().toStdString();
+            EXPECT_TRUE(catcher.opened.empty())
+                << c.what << ": " << catcher.opened[0].toString().toStdString();
         }
         EXPECT_TRUE(Qr()->isVisible()) << c.what << ": the window keeps its picture";
     }

@@ -233,10 +233,7 @@ TEST_F(U8ControlTest, KeyPushedRightAfterAResetReachesTheNewRun) {
       << "    l r0, 4:0x8E01\n    st r0, " << testfw::kLog + 1 << "\n"
       << "    l r0, 4:0x8E02\n    st r0, " << testfw::kLog + 2 << "\n"
       << "    mov r0, #1\n    st r0, " << testfw::kStepsDone << "\n"
-      << "idle:\n    mov r0, #0xFF\n    st r0, 0xF020\n    st r0, 0xF021\n"
-      << "    mov r0, #0\n    st r0, 4:0x8E00\n    bl enter_stop\n    mov r0, #0\n    st r0, 0xF014\n    b idle\n"
-      << "enter_stop:\n    mov r0, #0x50\n    st r0, 0xF008\n    mov r0, #0xA0\n    st r0, 0xF008\n"
-      << "    mov r0, #2\n    st r0, 0xF009\n    nop\n    nop\n    rt\n";
+      << testfw::kIdleLoop << testfw::kEnterStop;
     testfw::UseProgram(testfw::AssembleProgram(s.str()));
     const KeyCodePair k = KeyNamed("K7");
     const uint8_t pair[2] = {1, 0};
