@@ -79,16 +79,8 @@ const std::vector<LinkCase> kLinkCases = {
     {"quote inside", "https://example.com/\"-x", 0, false},
 };
 
-uint8_t Ram(uint32_t address) {
-    uint8_t value = 0;
-    ReadDataMemory(address, 1, &value);
-    return value;
-}
-
-void Fill(uint32_t address, size_t length, uint8_t value) {
-    const std::vector<uint8_t> bytes(length, value);
-    WriteDataMemory(address, static_cast<uint32_t>(length), bytes.data());
-}
+using testfw::Fill;
+using testfw::Ram;
 
 bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;

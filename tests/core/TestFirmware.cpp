@@ -65,6 +65,17 @@ std::vector<u8asm::Chunk> RequestScript(const std::vector<Step>& steps, End end)
     return AssembleProgram(s.str());
 }
 
+uint8_t Ram(uint32_t address) {
+    uint8_t value = 0;
+    ReadDataMemory(address, 1, &value);
+    return value;
+}
+
+void Fill(uint32_t address, size_t length, uint8_t value) {
+    const std::vector<uint8_t> bytes(length, value);
+    WriteDataMemory(address, static_cast<uint32_t>(length), bytes.data());
+}
+
 void UseProgram(std::vector<u8asm::Chunk> chunks) {
     std::lock_guard lock(programLock);
     program = std::move(chunks);

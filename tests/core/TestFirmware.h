@@ -3,6 +3,7 @@
 // a list of host requests one after the other and logs what the host answered to each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ inline constexpr const char* kIdleLoop =
 std::vector<u8asm::Chunk> RequestScript(const std::vector<Step>& steps, End end = End::Idle);
 // Assembles source; fails the calling test on an assembler error.
 std::vector<u8asm::Chunk> AssembleProgram(const std::string& source);
+// One byte of the simulator's data memory; length bytes of value written from address on.
+uint8_t Ram(uint32_t address);
+void Fill(uint32_t address, size_t length, uint8_t value);
+
 // The program that WriteFirmwareImage1 writes from now on.
 void UseProgram(std::vector<u8asm::Chunk> chunks);
 

@@ -16,22 +16,13 @@
 
 namespace {
 
+using testfw::Fill;
+using testfw::Ram;
 using testfw::Step;
 using namespace std::chrono_literals;
 
 constexpr uint8_t kXi0 = 0x02;
 constexpr uint8_t kTm0 = 0x20;
-
-uint8_t Ram(uint32_t address) {
-    uint8_t value = 0;
-    ReadDataMemory(address, 1, &value);
-    return value;
-}
-
-void Fill(uint32_t address, size_t length, uint8_t value) {
-    const std::vector<uint8_t> bytes(length, value);
-    WriteDataMemory(address, static_cast<uint32_t>(length), bytes.data());
-}
 
 struct LogEntry {
     uint8_t irq, key1, key2, request;
