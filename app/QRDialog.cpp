@@ -51,8 +51,6 @@ QRDialog::QRDialog(CTavrolinEmulatorDlg* parent) : CTavrolinDialog(parent), pare
     toolbar = new Tavrolin_ToolBar(toolbars::kQr, this, strip::kQr, 3);
     const EmulatorSettings stored(true);
     zoom = stored.qrZoom >= 1 ? stored.qrZoom : 1;
-    // A zoom stored on a larger screen would make a window that no screen can show.
-    zoom = std::min(zoom, MaxZoom());
     snapTimer.setSingleShot(true);
     connect(&snapTimer, &QTimer::timeout, this, &QRDialog::OnExitSizeMove);
     connect(toolbar, &Tavrolin_ToolBar::commandTriggered, this, &QRDialog::OnCommand);
@@ -80,6 +78,7 @@ void QRDialog::Create() {
     toolbar->SetFocusWindow(this);
     toolbarHeight = toolbar->sizeHint().height();
     toolbar->setGeometry(0, 0, width(), toolbarHeight);
+    // A zoom stored on a larger screen would make a window that no screen can show.
     zoom = std::min(zoom, MaxZoom());
     setWindowTitle(QLatin1String(kTitle));
     UpdateSizeLimits();
@@ -91,7 +90,10 @@ void QRDialog::Create() {
 void QRDialog::SetContent(int version, const char* text, int length) {
     qrVersion = version;
     // The firmware's text is the program's narrow text, UTF-8; malformed bytes become U+FFFD.
-    url = text ? QString::fromUtf8(text, std::max(length, 0)) : QString();
+    if (text)
+        url = QString::fromUtf8(text, std::max(length, 0));
+    else
+        url.reset();
     UpdateSizeLimits();
 }
 
@@ -127,8 +129,16 @@ void QRDialog::paintEvent(QPaintEvent*) {
 
 // ------------------------------------------------------------------ sizes and places
 
-void QRDialog::GetFrameExtent(int* extraW, int* extraH) const {
+QSize QRDialog::FrameBorder() const {
     const QSize border = frameGeometry().size() - size();
+    // Until the window system has framed this window, the main window's frame stands in: it
+    // carries the same title bar and borders.
+    if (border.isEmpty() && parentWnd) return parentWnd->frameGeometry().size() - parentWnd->size();
+    return border;
+}
+
+void QRDialog::GetFrameExtent(int* extraW, int* extraH) const {
+    const QSize border = FrameBorder();
     *extraW = border.width();
     *extraH = border.height() + toolbarHeight;
 }
@@ -139,7 +149,7 @@ QSize QRDialog::ExactClientSize() const {
 }
 
 WinRect QRDialog::WindowRect() const {
-    const QSize border = frameGeometry().size() - size();
+    const QSize border = FrameBorder();
     return {x(), y(), x() + width() + border.width(), y() + height() + border.height()};
 }
 
@@ -176,7 +186,7 @@ void QRDialog::SetZoom(int z) {
 }
 
 void QRDialog::SetWindowRect(const WinRect& r) {
-    const QSize border = frameGeometry().size() - size();
+    const QSize border = FrameBorder();
     placing = true;
     requestedSize = QSize(std::max(r.Width() - border.width(), 1), std::max(r.Height() - border.height(), 1));
     resize(requestedSize);

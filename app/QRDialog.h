@@ -61,6 +61,8 @@ class QRDialog : public CTavrolinDialog {
     bool IsSizing() const { return sizing; }
     const std::optional<QString>& Url() const { return url; }
     Tavrolin_ToolBar* ToolBar() const { return toolbar; }
+    // Width and height of the title bar and borders.
+    QSize FrameBorder() const;
     // extraW = window width - client width; extraH = window height - client height + toolbar.
     void GetFrameExtent(int* extraW, int* extraH) const;
     // The client size that shows the code at the current zoom with its margin.

@@ -484,12 +484,6 @@ TEST_F(QrWindowTest, NormalFitAndTheStoredZoomAndPlace) {
     const int fit = (700 - 80 - t) / 61;
     EXPECT_EQ(Qr()->Zoom(), fit) << "a stored zoom is cut to what the largest screen shows";
     EXPECT_EQ(Qr()->size(), Qr()->ExactClientSize());
-    // The first window after a start opens beside the main window, one pixel apart.
-    const WinRect m = dlg->WindowRect();
-    const WinRect q = Qr()->WindowRect();
-    EXPECT_EQ(q.top, m.top);
-    EXPECT_TRUE(q.left == m.right + 1 || q.right == m.left - 1) << q.left << " " << m.right;
-
     ClickToolbar(cmd::kQrZoom1);
     EXPECT_EQ(Qr()->Zoom(), 1);
     EXPECT_EQ(Qr()->size(), Qr()->ExactClientSize());
@@ -522,6 +516,36 @@ TEST_F(QrWindowTest, NormalFitAndTheStoredZoomAndPlace) {
     Press(kShowCodeA);
     ASSERT_NE(Qr(), nullptr);
     EXPECT_EQ(Qr()->Zoom(), 1);
+}
+
+TEST_F(QrWindowTest, FirstWindowOpensOnTheSideOfTheMainWindowWithMoreRoom) {
+    Start();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const struct {
+        const char* what;
+        int mainLeft;
+        bool onLeft;
+    } cases[] = {
+        {"main window near the right edge", screen.right() - dlg->frameGeometry().width() - 20, true},
+        {"main window near the left edge", 20, false}};
+    for (const auto& c : cases) {
+        dlg->move(c.mainLeft, 30);
+        QTest::qWait(250);  // the main window's own settling after a move
+        {
+            EmulatorSettings s(false);
+            s.SaveRect(EmulatorSettings::kQrRect);  // no stored place, as after a start
+        }
+        Press(kShowCodeA);
+        ASSERT_NE(Qr(), nullptr) << c.what;
+        const WinRect m = dlg->WindowRect();
+        const WinRect q = Qr()->WindowRect();
+        EXPECT_EQ(q.top, m.top) << c.what;
+        if (c.onLeft)
+            EXPECT_EQ(q.right, m.left - 1) << c.what;
+        else
+            EXPECT_EQ(q.left, m.right + 1) << c.what;
+        Press(kCloseCode);
+    }
 }
 
 TEST_F(QrWindowTest, ZoomChosenInTheWindowOutlivesTheProgram) {
