@@ -63,7 +63,10 @@ const std::vector<LinkCase> kLinkCases = {
     {"https address", "https://example.com/path?q=1#top", 0, true},
     {"http address", "http://example.org/", 0, true},
     {"scheme in capitals", "HTTPS://EXAMPLE.COM/", 0, true},
-    {"UTF-8 host and path", "https://b\xC3\xBC" "cher.example/\xC3\xA4", 0, true},
+    {"UTF-8 host and path",
+     "https://b\xC3\xBC"
+     "cher.example/\xC3\xA4",
+     0, true},
     {"longest address", kLongPrefix, kMaxWebAddressLength - static_cast<int>(kLongPrefix.size()), true},
     {"one character too long", kLongPrefix, kMaxWebAddressLength + 1 - static_cast<int>(kLongPrefix.size()),
      false},
