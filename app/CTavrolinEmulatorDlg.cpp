@@ -13,6 +13,7 @@
 #include "AppIds.h"
 #include "ModelName.h"
 #include "MonitorList.h"
+#include "QRDialog.h"
 #include "Tavrolin_ToolBar.h"
 #include "core/CalculatorMemory.h"
 #include "core/CoreMessages.h"
@@ -187,8 +188,7 @@ void CTavrolinEmulatorDlg::PostAppMessage(uint32_t message, uintptr_t wParam, in
 }
 
 void CTavrolinEmulatorDlg::OnQRDialogClosed() {
-    if (qrDialog) qrDialog->deleteLater();
-    qrDialog = nullptr;
+    DestroyQrDialog();
     // Stays closed until the core closes the code or the calculator is reset.
     qrEnabled = 0;
 }
@@ -212,13 +212,44 @@ void CTavrolinEmulatorDlg::CloseKeylog() {
     CheckKeylogButtons(false);
 }
 
-void CTavrolinEmulatorDlg::OnQRCode(uintptr_t wParam, intptr_t) {
-    // The firmware of this build never hands over a QR text; a close request re-allows the
-    // window, which the QR feature will open for show requests.
+QRDialog* CTavrolinEmulatorDlg::QrDialog() const { return qobject_cast<QRDialog*>(qrDialog.data()); }
+
+void CTavrolinEmulatorDlg::DestroyQrDialog() {
+    if (QRDialog* qr = QrDialog()) {
+        // The window stores its zoom as it goes; this record writes QR_ZOOM again at exit.
+        settings->qrZoom = qr->Zoom();
+        qr->hide();
+        qr->deleteLater();
+    }
+    qrDialog = nullptr;
+}
+
+// wParam 1 comes at every key wait while the core holds a QR text (lParam: its version), so the
+// picture follows the display; wParam 0 closes the window and allows the next one.
+void CTavrolinEmulatorDlg::OnQRCode(uintptr_t wParam, intptr_t lParam) {
     if (wParam == 0) {
-        if (qrDialog) qrDialog->deleteLater();
-        qrDialog = nullptr;
         qrEnabled = 1;
+        DestroyQrDialog();
+        return;
+    }
+    if (qrEnabled == 0) return;
+    const std::optional<std::string> text = core.GetQrText();
+    if (!text) return;
+    // The simulator thread waits for this handler: the display copy is the one of this key wait.
+    const LcdImage lcd = core.GetLcdImage();
+    QRDialog* qr = QrDialog();
+    const bool opened = qr == nullptr;
+    if (opened) {
+        qr = new QRDialog(this);
+        qrDialog = qr;
+        if (modalDialog) qr->SetModalDialog(false, true, modalDialog);
+        qr->Create();
+    }
+    qr->SetContent(static_cast<int>(lParam), text->data(), static_cast<int>(text->size()));
+    qr->UpdatePicture(lcd.data(), false);
+    if (opened) {
+        activateWindow();
+        face->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 

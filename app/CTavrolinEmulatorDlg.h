@@ -27,6 +27,7 @@ class DisplayDialog;
 class QAction;
 class QMenu;
 class QMenuBar;
+class QRDialog;
 class Tavrolin_ToolBar;
 
 class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost {
@@ -87,6 +88,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     KeylogEditor* Keylog() const;
     CAppUpdateManager* UpdateManager() const { return updateManager.get(); }
     bool UpdatePending() const { return updatePending != 0; }
+    // The open QR-code window; null when none.
+    QRDialog* QrDialog() const;
     // Frame extent: window size less the face size (menu bar and toolbar included).
     void GetFrameExtent(int* cx, int* cy) const;
     // The window rectangle with its title bar and borders, as the settings keep it.
@@ -129,6 +132,7 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void OnLcdUpdate();
     void OnQRCode(uintptr_t wParam, intptr_t lParam);
     void OnQRDialogClosed();
+    void DestroyQrDialog();
     intptr_t OnQueryDisplayData(uintptr_t what);
     void OnPopupDisplayClosed();
     // Pop-up display (CTavrolinEmulatorDlgPopup.cpp): opens or closes it, and hands it the

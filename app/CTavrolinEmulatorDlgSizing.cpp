@@ -11,6 +11,7 @@
 #include "CTavrolinEmulatorDlg.h"
 #include "ModelName.h"
 #include "MonitorList.h"
+#include "QRDialog.h"
 #include "Tavrolin_ToolBar.h"
 #include "WindowSizing.h"
 #include "model/ModelLibrary.h"
@@ -230,6 +231,7 @@ void CTavrolinEmulatorDlg::OnScreensChanged() {
     settings->qrRect = WinRect{};
     settings->SaveRect(EmulatorSettings::kQrRect);
     UpdateSizeLimits();
+    if (QRDialog* qr = QrDialog()) qr->ResetPosition();
 }
 
 void CTavrolinEmulatorDlg::OnLcdUpdate() {

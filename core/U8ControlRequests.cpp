@@ -55,7 +55,15 @@ void U8Control::ServeRequest(int reason) {
     // A stopping core leaves the firmware in STOP mode: it then stays still until the simulator
     // stops.
     if (reason != SimCallbackServiceRequest || gate.IsClosed()) return;
-    const uint64_t generation = CurrentGeneration();
+    uint64_t generation;
+    {
+        // A reset from the window's thread that the simulator has not carried out yet ends the
+        // run that made this request. Serving it would hand that run a key meant for the next
+        // one; the reset takes the same lock, so it is either seen here or comes after.
+        std::lock_guard lock(requestLock);
+        if (SimResetPending()) return;
+        generation = CurrentGeneration();
+    }
     switch (const uint8_t code = ReadByte(u8map::kRequestByte); static_cast<FirmwareRequest>(code)) {
         case FirmwareRequest::WaitKey:
             OnRequestWaitKey(generation);

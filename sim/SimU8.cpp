@@ -109,6 +109,8 @@ class Simulator {
         return 0;
     }
 
+    bool ResetPending() const { return resetPending_.load(); }
+
     int SetCallback(SimCallbackProc callback, void* user) {
         Access access(*this);
         callback_ = callback;
@@ -269,6 +271,8 @@ int WriteBitDataMemory(uint32_t address, int bit, int value) {
 }
 
 int SimReset() { return Sim().Reset(); }
+
+bool SimResetPending() { return Sim().ResetPending(); }
 
 int SimStart() { return Sim().Start(); }
 

@@ -41,5 +41,8 @@ int ReadDataMemory(uint32_t address, uint32_t length, uint8_t* out);
 int WriteDataMemory(uint32_t address, uint32_t length, const uint8_t* data);
 int WriteBitDataMemory(uint32_t address, int bit, int value);
 int SimReset();
+// True while a reset asked for from another thread waits for the simulator thread, which carries
+// it out before the processor executes anything more; callable from the callback.
+bool SimResetPending();
 int SimStart();
 int SimStop();

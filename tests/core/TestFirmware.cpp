@@ -59,14 +59,21 @@ std::vector<u8asm::Chunk> RequestScript(const std::vector<Step>& steps, End end)
     if (end == End::Spin) {
         s << "spin:\n    b spin\n";
     } else {
-        s << "idle:\n    mov r0, #0xFF\n    st r0, 0xF020\n    st r0, 0xF021\n"
-             "    mov r0, #0\n    st r0, 4:0x8E00\n    bl enter_stop\n"
-             "    mov r0, #0\n    st r0, 0xF014\n    b idle\n";
+        s << kIdleLoop;
     }
-    s << "enter_stop:\n"
-         "    mov r0, #0x50\n    st r0, 0xF008\n    mov r0, #0xA0\n    st r0, 0xF008\n"
-         "    mov r0, #2\n    st r0, 0xF009\n    nop\n    nop\n    rt\n";
+    s << kEnterStop;
     return AssembleProgram(s.str());
+}
+
+uint8_t Ram(uint32_t address) {
+    uint8_t value = 0;
+    ReadDataMemory(address, 1, &value);
+    return value;
+}
+
+void Fill(uint32_t address, size_t length, uint8_t value) {
+    const std::vector<uint8_t> bytes(length, value);
+    WriteDataMemory(address, static_cast<uint32_t>(length), bytes.data());
 }
 
 void UseProgram(std::vector<u8asm::Chunk> chunks) {

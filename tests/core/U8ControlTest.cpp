@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <future>
+#include <sstream>
+#include <thread>
 
 #include "KeyTable.h"
 #include "ModelLibrary.h"
@@ -14,22 +16,13 @@
 
 namespace {
 
+using testfw::Fill;
+using testfw::Ram;
 using testfw::Step;
 using namespace std::chrono_literals;
 
 constexpr uint8_t kXi0 = 0x02;
 constexpr uint8_t kTm0 = 0x20;
-
-uint8_t Ram(uint32_t address) {
-    uint8_t value = 0;
-    ReadDataMemory(address, 1, &value);
-    return value;
-}
-
-void Fill(uint32_t address, size_t length, uint8_t value) {
-    const std::vector<uint8_t> bytes(length, value);
-    WriteDataMemory(address, static_cast<uint32_t>(length), bytes.data());
-}
 
 struct LogEntry {
     uint8_t irq, key1, key2, request;
@@ -212,6 +205,49 @@ TEST_F(U8ControlTest, ResetFromTheWindowThreadDuringAKeyWaitVoidsTheWait) {
     EXPECT_EQ(Log(0), (LogEntry{kXi0, static_cast<uint8_t>(k4.code1), static_cast<uint8_t>(k4.code2), 1}));
     ASSERT_FALSE(window.Messages(WM_EMU_QR_CODE).empty());
     EXPECT_EQ(window.Messages(WM_EMU_QR_CODE)[0].wParam, 0u);
+}
+
+// A reset while the program runs: the simulator carries it out only at its next step, and a key
+// wait that the old run reaches before then must not take the key pressed after the reset. The
+// program boots through a delay loop before its key wait; the second reset of each round comes
+// while it runs, and the delay grows from round to round, so that the old run's key wait falls
+// inside the reset in some round.
+TEST_F(U8ControlTest, KeyPushedRightAfterAResetReachesTheNewRun) {
+    constexpr uint32_t kDelay = 0xD3F0;  // loop count, 16 bits
+    std::ostringstream s;
+    s << "    org 0\n    dw 0xF000\n    dw start\n    org 0x100\nstart:\n"
+      << "    l r0, " << testfw::kBoots << "\n    add r0, #1\n    st r0, " << testfw::kBoots << "\n"
+      << "    mov r0, #0\n    st r0, 0xF014\n    st r0, " << testfw::kStepsDone << "\n"
+      << "    mov r0, #0x22\n    st r0, 0xF010\n"
+      << "    l er2, " << kDelay << "\ndelay:\n    add er2, #-1\n    bne delay\n"
+      << "    mov r0, #1\n    st r0, 4:0x8E00\n    bl enter_stop\n"
+      << "    l r0, 4:0x8E01\n    st r0, " << testfw::kLog + 1 << "\n"
+      << "    l r0, 4:0x8E02\n    st r0, " << testfw::kLog + 2 << "\n"
+      << "    mov r0, #1\n    st r0, " << testfw::kStepsDone << "\n"
+      << testfw::kIdleLoop << testfw::kEnterStop;
+    testfw::UseProgram(testfw::AssembleProgram(s.str()));
+    const KeyCodePair k = KeyNamed("K7");
+    const uint8_t pair[2] = {1, 0};
+    WriteDataMemory(kDelay, 2, pair);
+    core.Start(&window);
+    core.Push(k.code1, k.code2);
+    ASSERT_TRUE(window.PumpUntil([&] { return Ram(testfw::kStepsDone) == 1; }));
+    for (int round = 0; round < 180; ++round) {
+        // The program idles in a long timer wait now.
+        const uint16_t delay = static_cast<uint16_t>(1 + 400 * (round % 60));
+        const uint8_t bytes[2] = {static_cast<uint8_t>(delay), static_cast<uint8_t>(delay >> 8)};
+        WriteDataMemory(kDelay, 2, bytes);
+        Fill(testfw::kLog, 4, 0);
+        const uint8_t boots = Ram(testfw::kBoots);
+        core.Reset();
+        while (Ram(testfw::kBoots) == boots) std::this_thread::yield();
+        core.Reset();
+        core.Push(k.code1, k.code2);
+        ASSERT_TRUE(window.PumpUntil([&] { return Ram(testfw::kStepsDone) == 1; }, std::chrono::seconds(5)))
+            << "round " << round << ": the key was lost";
+        EXPECT_EQ(Ram(testfw::kLog + 1), k.code1) << "round " << round;
+        EXPECT_EQ(Ram(testfw::kLog + 2), k.code2) << "round " << round;
+    }
 }
 
 TEST_F(U8ControlTest, BreakCheckAnswersInTheRequestByteAndConsumesOneKey) {
