@@ -44,6 +44,9 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
     layout->addWidget(toolbar);
     layout->addWidget(face, 1);
     BuildMenus();
+    // The menu bar takes the focus after a lone Alt press or a menu closed with Esc; the face
+    // takes it back at once (eventFilter).
+    menuBar->installEventFilter(this);
 
     RefreshMonitorList();
     // The QR-code window's place of the last run is forgotten at every start.

@@ -81,6 +81,7 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     // FaceHost

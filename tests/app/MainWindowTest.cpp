@@ -37,8 +37,11 @@ constexpr Pair kSeven{0x01, 0x10};
 constexpr Pair kDel{0x08, 0x10};
 constexpr Pair kAc{0x10, 0x10};
 constexpr Pair kEquals{0x08, 0x40};
+constexpr Pair kDot{0x01, 0x40};
 constexpr Pair kShift{0x01, 0x01};
 constexpr Pair kSin{0x20, 0x04};
+constexpr Pair kUp{0x04, 0x01};
+constexpr Pair kLeft{0x10, 0x01};
 constexpr Pair kReset{0x80, 0x01};
 
 bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
@@ -186,6 +189,9 @@ TEST_F(MainWindowTest, MouseAndKeyboardReachTheKeyQueue) {
         {"Return", [&] { Type(Qt::Key_Return, "\r"); }, {kEquals}},
         {"keypad Enter", [&] { Type(Qt::Key_Enter, "\r", Qt::KeypadModifier); }, {kEquals}},
         {"F1", [&] { Type(Qt::Key_F1, ""); }, {kShift}},
+        {"keypad decimal key typing '.'", [&] { Type(Qt::Key_Period, ".", Qt::KeypadModifier); }, {kDot}},
+        {"keypad decimal key typing ','", [&] { Type(Qt::Key_Comma, ",", Qt::KeypadModifier); }, {kDot}},
+        {"',' of the main keys is no calculator key", [&] { Type(Qt::Key_Comma, ","); }, {}},
         {"Tab is no calculator key", [&] { Type(Qt::Key_Tab, "\t"); }, {}},
         {"Ctrl+C is kept for the capture",
          [&] {
@@ -213,6 +219,68 @@ TEST_F(MainWindowTest, MouseAndKeyboardReachTheKeyQueue) {
     }
     EXPECT_TRUE(dlg->isVisible()) << "Enter and Esc never close the window";
     EXPECT_EQ(dlg->focusWidget(), face) << "Tab never moves the focus";
+}
+
+// Whatever the menus did, Enter, Esc and the arrows reach the calculator: the keys go in
+// through the window as the window system delivers them, to whichever widget has the focus.
+TEST_F(MainWindowTest, MenusNeverKeepTheKeyboardFocus) {
+    Start();
+    FreezeCore();
+    QWindow* window = dlg->windowHandle();
+    QMenuBar* bar = dlg->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QPoint windowMenu = bar->actionGeometry(bar->actions().at(0)).center();
+    const auto waitPopup = [] { return WaitFor([] { return QApplication::activePopupWidget() != nullptr; }); };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"menu opened with Alt+W, closed with Esc",
+         [&] {
+             QTest::keyClick(window, Qt::Key_W, Qt::AltModifier);
+             ASSERT_TRUE(waitPopup());
+             QTest::keyClick(window, Qt::Key_Escape);
+         }},
+        {"menu opened with the mouse, closed with Esc",
+         [&] {
+             QTest::mouseClick(bar, Qt::LeftButton, {}, windowMenu);
+             ASSERT_TRUE(waitPopup());
+             QTest::keyClick(window, Qt::Key_Escape);
+         }},
+        {"lone Alt press",
+         [&] {
+             QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(window, Qt::Key_Alt);
+         }},
+        {"Alt pressed twice",
+         [&] {
+             for (int i = 0; i < 2; ++i) {
+                 QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+                 QTest::keyRelease(window, Qt::Key_Alt);
+             }
+         }},
+    };
+    const QRect placed = dlg->geometry();
+    for (const auto& c : cases) {
+        c.act();
+        QTest::qWait(20);
+        for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+            popup->close();  // a menu left open (a failure) must not eat the next cases' keys
+        // A window manager gives the activation back when a menu closes; the offscreen platform
+        // does not always.
+        if (!dlg->isActiveWindow()) {
+            dlg->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get())) << c.what;
+        }
+        ASSERT_TRUE(Queued().empty()) << c.what;
+        for (int key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Left})
+            QTest::keyClick(window, static_cast<Qt::Key>(key));
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what << ": a key opened a menu";
+        EXPECT_EQ(Queued(), (std::vector<Pair>{kEquals, kEquals, kAc, kUp, kLeft})) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), dlg->FaceArea()) << c.what;
+        EXPECT_EQ(dlg->geometry(), placed) << c.what << ": a menu command ran";
+    }
 }
 
 TEST_F(MainWindowTest, HeldKeyStaysPressedThroughAutoRepeatReleases) {
