@@ -53,8 +53,8 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
     settings->qrRect = WinRect{};
     settings->SaveRect(EmulatorSettings::kQrRect);
 
-    snapTimer.setSingleShot(true);
-    connect(&snapTimer, &QTimer::timeout, this, &CTavrolinEmulatorDlg::SnapAfterDrag);
+    dragWatch.setSingleShot(true);
+    connect(&dragWatch, &QTimer::timeout, this, &CTavrolinEmulatorDlg::CheckDragEnd);
     connect(toolbar, &Tavrolin_ToolBar::commandTriggered, this, &CTavrolinEmulatorDlg::OnCommand);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::screenAdded, this, &CTavrolinEmulatorDlg::OnScreensChanged);
@@ -103,7 +103,7 @@ void CTavrolinEmulatorDlg::Init() {
 void CTavrolinEmulatorDlg::Shutdown() {
     if (shutDown) return;
     shutDown = true;
-    snapTimer.stop();
+    dragWatch.stop();
     if (modalDialog) modalDialog->close();
     if (started) {
         settings->mainRect = WindowRect();

@@ -107,7 +107,10 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void RestoreWindowRect(const WinRect& stored);
     void ApplyWindowRect(const WinRect& r);
     void FitWindowToFace(bool force);
+    void WatchDragEnd();
+    void CheckDragEnd();
     void SnapAfterDrag();
+    bool IsRestored() const;
     void UpdateSizeLimits();
     void OnLcdUpdate();
     void OnQRCode(uintptr_t wParam, intptr_t lParam);
@@ -143,8 +146,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     // The display image as last drawn on this thread: what a display query hands out.
     LcdImage shownLcd{};
 
-    // The end of a user's drag: restarted by every resize or move that the program did not make.
-    QTimer snapTimer;
+    // Looks for the end of a user's drag (the mouse button released) while one is under way.
+    QTimer dragWatch;
     // The window rectangle when it last settled; a drag is judged against it.
     WinRect dragStartRect;
     // The stored rectangle the window was given before it was shown (empty when none was used).

@@ -11,14 +11,15 @@
 #include "CTavrolinEmulatorDlg.h"
 #include "ModelName.h"
 #include "MonitorList.h"
+#include "PointerButtons.h"
 #include "Tavrolin_ToolBar.h"
 #include "WindowSizing.h"
 #include "model/ModelLibrary.h"
 
 namespace {
-// How long the window waits after the last resize or move of a drag before it takes the drag
-// as ended and snaps to the face's proportions.
-constexpr int kSnapDelayMs = 200;
+// While the user drags the window, how often the mouse buttons are looked at for the release
+// that ends the drag.
+constexpr int kDragCheckMs = 30;
 // How often and how long the first placement waits for the window manager's frame.
 constexpr int kFrameWaitTries = 20;
 constexpr int kFrameWaitStepMs = 25;
@@ -86,9 +87,19 @@ void CTavrolinEmulatorDlg::RestoreWindowRect(const WinRect& stored) {
     OnNormal();
 }
 
+bool CTavrolinEmulatorDlg::IsRestored() const { return !isMaximized() && !isFullScreen() && !isMinimized(); }
+
 void CTavrolinEmulatorDlg::OnNormal() {
     if (isMaximized() || isFullScreen()) {
+        // Restored first, where it was before: the window manager may report the restored
+        // geometry only later, and Normal keeps the top-left corner it finds.
+        const QRect restored = normalGeometry();
         showNormal();
+        if (restored.isValid()) {
+            fitting = true;
+            setGeometry(restored);
+            fitting = false;
+        }
         QMetaObject::invokeMethod(this, &CTavrolinEmulatorDlg::OnNormal, Qt::QueuedConnection);
         return;
     }
@@ -128,19 +139,21 @@ void CTavrolinEmulatorDlg::FitWindowToFace(bool force) {
     const WinRect r = WindowRect();
     const int w = r.Width() - cx;
     const int h = r.Height() - cy;
-    if (!force && w == keyboard.width && h == keyboard.height) return;
+    // A face that already fills the window stays: derived again from the window, the face's
+    // truncated height could take a pixel off the width the user dragged to.
+    if (w == keyboard.width && h == keyboard.height) return;
     keyboard.SetSize(w, h, force);
     if (sizing || fitting) return;
     ApplyWindowRect({r.left, r.top, r.left + keyboard.width + cx, r.top + keyboard.height + cy});
 }
 
-// Qt has no "the user is dragging an edge" event: every resize or move the program did not
-// make restarts a short timer, and its end stands for the end of the drag.
+// Qt has no "the user is dragging an edge" event and the window manager reports no end of a
+// drag: every resize or move the program did not make starts (or continues) a drag, and the drag
+// ends when no mouse button is held any more. A pause with the button down keeps the drag on.
 void CTavrolinEmulatorDlg::FaceResized() {
     // On X11 the program's own resize comes back later, outside `fitting`: it is recognised by
     // the size the program asked for.
-    if (fitting || size() == requestedSize || !isVisible() || isMinimized() || isMaximized() ||
-        isFullScreen()) {
+    if (fitting || size() == requestedSize || !isVisible() || !IsRestored()) {
         keyboard.SetSize(face->width(), face->height(), false);
         face->update();
         return;
@@ -149,19 +162,38 @@ void CTavrolinEmulatorDlg::FaceResized() {
         sizing = true;
         settings->SetInt(0, EmulatorSettings::kSizeMaxZoom);
     }
-    snapTimer.start(kSnapDelayMs);
+    WatchDragEnd();
     face->update();
 }
 
 void CTavrolinEmulatorDlg::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    if (fitting || !isVisible() || sizing) return;
-    snapTimer.start(kSnapDelayMs);
+    // Maximising or restoring moves the window too, but is no drag of the user's.
+    if (fitting || !isVisible() || sizing || !IsRestored()) return;
+    WatchDragEnd();
+}
+
+void CTavrolinEmulatorDlg::WatchDragEnd() {
+    // The first look comes once the events of this resize or move have been handled.
+    if (!dragWatch.isActive()) dragWatch.start(0);
+}
+
+void CTavrolinEmulatorDlg::CheckDragEnd() {
+    if (MouseButtonsHeld()) {
+        dragWatch.start(kDragCheckMs);
+        return;
+    }
+    SnapAfterDrag();
 }
 
 void CTavrolinEmulatorDlg::SnapAfterDrag() {
     const bool wasSizing = sizing;
     sizing = false;
+    if (!IsRestored()) {
+        // Maximised or minimised meanwhile: neither is the user's place for the window.
+        face->update();
+        return;
+    }
     if (wasSizing) {
         int cx = 0, cy = 0;
         GetFrameExtent(&cx, &cy);

@@ -333,6 +333,50 @@ TEST_F(MainWindowTest, UserResizeSnapsToTheFaceProportions) {
     EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect()) << "the end of a drag stores it";
 }
 
+// The user holds the window's right edge (the mouse button stays down while the window manager
+// resizes), pauses, and lets go: the drag ends at the release, not after the pause, and the
+// window keeps the width it was dragged to. 488 is a width whose face, derived once more from
+// the window, came out a pixel narrower.
+TEST_F(MainWindowTest, ADragEndsWhenTheMouseIsReleasedAndKeepsTheEdge) {
+    Start();
+    QWindow* window = dlg->windowHandle();
+    const QRect before = dlg->geometry();
+    int cx = 0, cy = 0;
+    dlg->GetFrameExtent(&cx, &cy);
+    const int draggedWidth = 488 + cx;
+    const QPoint edge(before.width() - 1, before.height() - 3);
+    QTest::mousePress(window, Qt::LeftButton, {}, edge);
+    dlg->resize(draggedWidth, before.height());
+    QTest::qWait(400);  // the pause: far longer than any settling of the window
+    EXPECT_TRUE(dlg->IsSizing()) << "a paused drag is still a drag";
+    EXPECT_EQ(dlg->width(), draggedWidth);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, edge);
+    ASSERT_TRUE(WaitFor([&] { return !dlg->IsSizing(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(dlg->width(), draggedWidth) << "the user's edge stays where it was let go";
+    EXPECT_EQ(dlg->FaceArea()->size(), FaceSize()) << "the client area is exactly the face";
+    EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect()) << "the end of a drag stores it";
+}
+
+TEST_F(MainWindowTest, NormalOnAMaximisedWindowRestoresItFirst) {
+    Start();
+    dlg->move(dlg->pos() + QPoint(40, 30));
+    ASSERT_TRUE(WaitFor([&] { return EmulatorSettings(true).mainRect == dlg->WindowRect(); }));
+    const WinRect before = dlg->WindowRect();
+    dlg->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return dlg->isMaximized() && dlg->WindowRect() != before; }));
+    QTest::qWait(300);  // far longer than any settling of the window
+    EXPECT_EQ(EmulatorSettings(true).mainRect, before) << "a maximised frame is not the user's place";
+
+    dlg->MenuAction(cmd::kMenuNormal)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !dlg->isMaximized() && dlg->FaceArea()->size() == Base() / 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(FaceSize(), Base() / 2);
+    EXPECT_EQ(dlg->WindowRect().left, before.left) << "Normal keeps the restored window's corner";
+    EXPECT_EQ(dlg->WindowRect().top, before.top);
+    EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect());
+}
+
 TEST_F(MainWindowTest, NormalAndFit) {
     Start();
     dlg->OnFit();
