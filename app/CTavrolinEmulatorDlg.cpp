@@ -53,6 +53,9 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
     settings->qrRect = WinRect{};
     settings->SaveRect(EmulatorSettings::kQrRect);
 
+    lcdFrame.setSingleShot(true);
+    connect(&lcdFrame, &QTimer::timeout, this, &CTavrolinEmulatorDlg::OnLcdUpdate);
+    sinceLcdFrame.start();
     dragWatch.setSingleShot(true);
     connect(&dragWatch, &QTimer::timeout, this, &CTavrolinEmulatorDlg::CheckDragEnd);
     connect(toolbar, &Tavrolin_ToolBar::commandTriggered, this, &CTavrolinEmulatorDlg::OnCommand);
@@ -104,6 +107,7 @@ void CTavrolinEmulatorDlg::Shutdown() {
     if (shutDown) return;
     shutDown = true;
     dragWatch.stop();
+    lcdFrame.stop();
     if (modalDialog) modalDialog->close();
     if (started) {
         settings->mainRect = WindowRect();
@@ -135,9 +139,11 @@ void CTavrolinEmulatorDlg::PostToWindow(std::function<void()> call) {
 void CTavrolinEmulatorDlg::OnCoreMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case WM_EMU_LCD_REFRESH:
-            OnLcdUpdate();
+            TakeLcdCopy();
+            ScheduleLcdFrame();
             break;
         case WM_PAINT:
+            TakeLcdCopy();
             face->update();
             break;
         case WM_EMU_QR_CODE:
@@ -188,11 +194,8 @@ void CTavrolinEmulatorDlg::OnQRDialogClosed() {
 }
 
 intptr_t CTavrolinEmulatorDlg::OnQueryDisplayData(uintptr_t what) {
-    if (what == 1) {
-        shownLcd = core.GetLcdImage();
-        return reinterpret_cast<intptr_t>(shownLcd.data());
-    }
-    if (what == 2) return core.LcdBlank() ? 1 : 0;
+    if (what == 1) return reinterpret_cast<intptr_t>(shownLcd.data());
+    if (what == 2) return shownBlank ? 1 : 0;
     return 0;
 }
 

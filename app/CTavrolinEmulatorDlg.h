@@ -8,6 +8,7 @@
 // waiting on this window), options saved, tool windows closed, calculator RAM saved last.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -112,7 +113,13 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void SnapAfterDrag();
     bool IsRestored() const;
     void UpdateSizeLimits();
+    // The core's display refresh: the copy of the display is taken at once (the simulator waits
+    // for that), the drawing follows within the frame.
+    void TakeLcdCopy();
+    void ScheduleLcdFrame();
+    // Hands out the display as last copied to every window that shows it; at most once a frame.
     void OnLcdUpdate();
+    QRect LcdRect();
     void OnQRCode(uintptr_t wParam, intptr_t lParam);
     void OnQRDialogClosed();
     intptr_t OnQueryDisplayData(uintptr_t what);
@@ -143,8 +150,13 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     bool started = false;
     bool shutDown = false;
     bool ramRestored = false;
-    // The display image as last drawn on this thread: what a display query hands out.
+    // The display as the core last handed it over (image and blank flag): what the face paints
+    // and a display query hands out.
     LcdImage shownLcd{};
+    bool shownBlank = false;
+    // Several refreshes within one frame cost one paint: the frame's paint waits for this timer.
+    QTimer lcdFrame;
+    QElapsedTimer sinceLcdFrame;
 
     // Looks for the end of a user's drag (the mouse button released) while one is under way.
     QTimer dragWatch;

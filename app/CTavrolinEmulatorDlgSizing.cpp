@@ -20,6 +20,11 @@ namespace {
 // While the user drags the window, how often the mouse buttons are looked at for the release
 // that ends the drag.
 constexpr int kDragCheckMs = 30;
+// The shortest time between two paints of the display: one frame of a 60 Hz screen.
+constexpr qint64 kLcdFrameMs = 16;
+// The display strip bitmap's size (the 20 indicator symbols side by side).
+constexpr int kLcdStripColumns = 576;
+constexpr int kLcdStripRows = 24;
 // How often and how long the first placement waits for the window manager's frame.
 constexpr int kFrameWaitTries = 20;
 constexpr int kFrameWaitStepMs = 25;
@@ -264,9 +269,36 @@ void CTavrolinEmulatorDlg::OnScreensChanged() {
     UpdateSizeLimits();
 }
 
+void CTavrolinEmulatorDlg::TakeLcdCopy() {
+    shownLcd = core.GetLcdImage();
+    shownBlank = core.LcdBlank();
+}
+
+void CTavrolinEmulatorDlg::ScheduleLcdFrame() {
+    // A calculation sends a refresh with every break check, thousands a second: the paint that
+    // is already due shows the latest copy, and the next one waits for the next frame.
+    if (lcdFrame.isActive()) return;
+    lcdFrame.start(static_cast<int>(std::max<qint64>(0, kLcdFrameMs - sinceLcdFrame.elapsed())));
+}
+
+// The one place where a display refresh is handed out to the windows that show the display.
 void CTavrolinEmulatorDlg::OnLcdUpdate() {
-    // The simulator thread waits for this handler only; the drawing follows in the next paint.
-    if (!sizing) face->update();
+    sinceLcdFrame.restart();
+    // Only the display's rectangle is painted again; while a drag is under way, nothing.
+    if (!sizing) face->update(LcdRect());
+}
+
+// The indicator strip and the dot matrix on the face, with the pixels their truncated scaling
+// may reach beyond.
+QRect CTavrolinEmulatorDlg::LcdRect() {
+    int dotsW = 0, dotsH = 0;
+    keyboard.GetLcdPixelSize(&dotsW, &dotsH);
+    const QRect dots(keyboard.GetDotMatrixOrigin(true, false), keyboard.GetDotMatrixOrigin(false, false), dotsW,
+                     dotsH);
+    const int stripW = TruncToInt(kLcdStripColumns * keyboard.xScale * 2 / 3);
+    const int stripH = TruncToInt(kLcdStripRows * keyboard.yScale * 2 / 3);
+    const QRect strip(keyboard.GetLcdOrigin(true), keyboard.GetLcdOrigin(false), stripW, stripH);
+    return strip.united(dots).adjusted(-2, -2, 2, 2);
 }
 
 void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
@@ -279,8 +311,7 @@ void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
     p.fillRect(all, FromColorRef(GetWindowEdgeColor()));
     keyboard.DrawFace(&p, false);
     if (sizing) return;
-    const LcdImage lcd = core.GetLcdImage();
-    keyboard.DrawLcd(&p, lcd.data(), core.LcdBlank());
+    keyboard.DrawLcd(&p, shownLcd.data(), shownBlank);
     // 2-pixel strips along the bottom and right edges.
     const QColor edge = FromColorRef(GetWindowEdgeColor());
     p.fillRect(QRect(0, all.height() - 2, all.width(), 2), edge);

@@ -318,6 +318,52 @@ TEST_F(MainWindowTest, FirmwareAnswersKeysOnTheDisplay) {
         << "the firmware shows nothing after a typed key";
 }
 
+// Records the paints of a widget: where each one painted.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    std::vector<QRect> painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+        return false;
+    }
+};
+
+// The refreshes of a running calculation come faster than any screen shows them: a burst of them
+// costs one paint of the display's rectangle, and that paint shows the last copy handed over.
+TEST_F(MainWindowTest, DisplayRefreshesPaintOnlyTheDisplayOncePerFrame) {
+    Start();
+    FreezeCore();
+    QTest::qWait(50);
+    PaintRecorder paints(dlg->FaceArea());
+    const QRect face = dlg->FaceArea()->rect();
+    LcdImage lit{};
+    std::fill(lit.begin() + kLcdRowStride, lit.end(), uint8_t{0xFF});  // every dot on
+    const LcdImage blank{};
+    for (int i = 0; i < 200; ++i) {
+        WriteDataMemory(kLcdAddress, kLcdImageSize, (i == 199 ? lit : blank).data());
+        dlg->Core().ReadLcd();
+        dlg->OnCoreMessage(WM_EMU_LCD_REFRESH, 0, 0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !paints.painted.empty(); }));
+    QTest::qWait(100);
+    EXPECT_LE(paints.painted.size(), 2u) << "each refresh painted on its own";
+    for (const QRect& r : paints.painted) {
+        EXPECT_TRUE(face.contains(r));
+        EXPECT_LT(r.width() * r.height(), face.width() * face.height() / 4) << "more than the display painted";
+    }
+    const auto* shown = reinterpret_cast<const uint8_t*>(dlg->SendAppMessage(WM_EMU_GET_DISPLAY, 1, 0));
+    EXPECT_TRUE(std::equal(lit.begin(), lit.end(), shown)) << "the last refresh is the one shown";
+    // The dot matrix now shows dark dots where the first refreshes showed none.
+    const QImage picture = dlg->FaceArea()->grab().toImage();
+    int x = 0, y = 0;
+    GetFaceDotMatrixOrigin(&x, &y);
+    const QColor dot = picture.pixelColor(x / 2 + 10, y / 2 + 10);
+    EXPECT_LT(dot.lightness(), 128) << "the display does not show the last copy";
+}
+
 TEST_F(MainWindowTest, UserResizeSnapsToTheFaceProportions) {
     Start();
     const QRect before = dlg->geometry();
