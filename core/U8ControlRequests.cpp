@@ -15,8 +15,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int kKeyWaitPolls = 36;
-constexpr milliseconds kKeyWaitPollInterval{15};
+// How long a key wait waits for a key before it answers "no key": the 36 polls of 15 ms that
+// the firmware's timing was made for.
+constexpr milliseconds kKeyWaitTimeout{36 * 15};
 constexpr uint32_t kQrChunkSize = 4096;
 
 uint8_t ReadByte(uint32_t address) {
@@ -103,9 +104,9 @@ void U8Control::OnRequestWaitKey(uint64_t generation) {
         if (!SendToWindow(WM_EMU_QR_CODE, 1, GetQrVersion())) return;
     }
     if (!SendToWindow(WM_EMU_LCD_REFRESH, 0, 0)) return;
-    // The wait blocks on the queue for as long as the 36 polls of 15 ms would have taken: a key
-    // is taken the moment it is pushed, and an idle calculator does not wake in between.
-    const auto deadline = std::chrono::steady_clock::now() + kKeyWaitPolls * kKeyWaitPollInterval;
+    // The wait blocks on the queue: a key is taken the moment it is pushed, and an idle
+    // calculator does not wake in between.
+    const auto deadline = std::chrono::steady_clock::now() + kKeyWaitTimeout;
     const auto voided = [&] { return gate.IsClosed() || CurrentGeneration() != generation; };
     do {
         // A reset while the window handled the refresh voids this wait: a key pushed meanwhile
