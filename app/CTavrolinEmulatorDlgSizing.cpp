@@ -278,7 +278,11 @@ void CTavrolinEmulatorDlg::ScheduleLcdFrame() {
     // A calculation sends a refresh with every break check, thousands a second: the paint that
     // is already due shows the latest copy, and the next one waits for the next frame.
     if (lcdFrame.isActive()) return;
-    lcdFrame.start(static_cast<int>(std::max<qint64>(0, kLcdFrameMs - sinceLcdFrame.elapsed())));
+    const qint64 wait = kLcdFrameMs - sinceLcdFrame.elapsed();
+    if (wait <= 0)
+        OnLcdUpdate();
+    else
+        lcdFrame.start(static_cast<int>(wait));
 }
 
 // The one place where a display refresh is handed out to the windows that show the display.
