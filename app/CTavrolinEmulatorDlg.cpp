@@ -46,14 +46,20 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
     layout->addWidget(toolbar);
     layout->addWidget(face, 1);
     BuildMenus();
+    // The menu bar takes the focus after a lone Alt press or a menu closed with Esc; the face
+    // takes it back at once (eventFilter).
+    menuBar->installEventFilter(this);
 
     RefreshMonitorList();
     // The QR-code window's place of the last run is forgotten at every start.
     settings->qrRect = WinRect{};
     settings->SaveRect(EmulatorSettings::kQrRect);
 
-    snapTimer.setSingleShot(true);
-    connect(&snapTimer, &QTimer::timeout, this, &CTavrolinEmulatorDlg::SnapAfterDrag);
+    lcdFrame.setSingleShot(true);
+    connect(&lcdFrame, &QTimer::timeout, this, &CTavrolinEmulatorDlg::OnLcdUpdate);
+    sinceLcdFrame.start();
+    dragWatch.setSingleShot(true);
+    connect(&dragWatch, &QTimer::timeout, this, &CTavrolinEmulatorDlg::CheckDragEnd);
     connect(toolbar, &Tavrolin_ToolBar::commandTriggered, this, &CTavrolinEmulatorDlg::OnCommand);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::screenAdded, this, &CTavrolinEmulatorDlg::OnScreensChanged);
@@ -104,7 +110,8 @@ void CTavrolinEmulatorDlg::Init() {
 void CTavrolinEmulatorDlg::Shutdown() {
     if (shutDown) return;
     shutDown = true;
-    snapTimer.stop();
+    dragWatch.stop();
+    lcdFrame.stop();
     if (modalDialog) modalDialog->close();
     // A check still out ends here, unanswered.
     updateManager.reset();
@@ -139,9 +146,11 @@ void CTavrolinEmulatorDlg::PostToWindow(std::function<void()> call) {
 void CTavrolinEmulatorDlg::OnCoreMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case WM_EMU_LCD_REFRESH:
-            OnLcdUpdate();
+            TakeLcdCopy();
+            ScheduleLcdFrame();
             break;
         case WM_PAINT:
+            TakeLcdCopy();
             face->update();
             DrawPopupLcd();
             break;
@@ -194,11 +203,8 @@ void CTavrolinEmulatorDlg::OnQRDialogClosed() {
 }
 
 intptr_t CTavrolinEmulatorDlg::OnQueryDisplayData(uintptr_t what) {
-    if (what == 1) {
-        shownLcd = core.GetLcdImage();
-        return reinterpret_cast<intptr_t>(shownLcd.data());
-    }
-    if (what == 2) return core.LcdBlank() ? 1 : 0;
+    if (what == 1) return reinterpret_cast<intptr_t>(shownLcd.data());
+    if (what == 2) return shownBlank ? 1 : 0;
     return 0;
 }
 

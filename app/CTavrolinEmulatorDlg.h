@@ -8,6 +8,7 @@
 // waiting on this window), options saved, tool windows closed, calculator RAM saved last.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -102,6 +103,7 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     // FaceHost
@@ -127,9 +129,18 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void RestoreWindowRect(const WinRect& stored);
     void ApplyWindowRect(const WinRect& r);
     void FitWindowToFace(bool force);
+    void WatchDragEnd();
+    void CheckDragEnd();
     void SnapAfterDrag();
+    bool IsRestored() const;
     void UpdateSizeLimits();
+    // The core's display refresh: the copy of the display is taken at once (the simulator waits
+    // for that), the drawing follows within the frame.
+    void TakeLcdCopy();
+    void ScheduleLcdFrame();
+    // Hands out the display as last copied to every window that shows it; at most once a frame.
     void OnLcdUpdate();
+    QRect LcdRect();
     void OnQRCode(uintptr_t wParam, intptr_t lParam);
     void OnQRDialogClosed();
     void DestroyQrDialog();
@@ -188,11 +199,16 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     bool started = false;
     bool shutDown = false;
     bool ramRestored = false;
-    // The display image as last drawn on this thread: what a display query hands out.
+    // The display as the core last handed it over (image and blank flag): what the face paints
+    // and a display query hands out.
     LcdImage shownLcd{};
+    bool shownBlank = false;
+    // Several refreshes within one frame cost one paint: the frame's paint waits for this timer.
+    QTimer lcdFrame;
+    QElapsedTimer sinceLcdFrame;
 
-    // The end of a user's drag: restarted by every resize or move that the program did not make.
-    QTimer snapTimer;
+    // Looks for the end of a user's drag (the mouse button released) while one is under way.
+    QTimer dragWatch;
     // The window rectangle when it last settled; a drag is judged against it.
     WinRect dragStartRect;
     // The stored rectangle the window was given before it was shown (empty when none was used).

@@ -1,6 +1,7 @@
 // Mouse and PC-keyboard input of the main window: keys found on the face go to the core's key
 // queue, the reset key resets the calculator. Releases only redraw; the core sees presses only.
 #include <QKeyEvent>
+#include <QMenuBar>
 
 #include "CTavrolinEmulatorDlg.h"
 #include "PcKeyMap.h"
@@ -54,7 +55,10 @@ void CTavrolinEmulatorDlg::FaceKeyPress(QKeyEvent* e) {
         PressPair(pair[0], pair[1]);
         return;
     }
-    for (QChar c : e->text()) {
+    // The keypad's decimal key types "," on some layouts, which no calculator key takes: it is
+    // the calculator's decimal point on every layout.
+    const QString text = virtualKey == vk::kDecimal ? QStringLiteral(".") : e->text();
+    for (QChar c : text) {
         if (c.isHighSurrogate() || c.isLowSurrogate()) continue;
         if (MapPcKey(c.unicode(), 0, pair)) PressPair(pair[0], pair[1]);
     }
@@ -77,6 +81,14 @@ void CTavrolinEmulatorDlg::changeEvent(QEvent* e) {
     // A key held with the mouse while another window comes to the front is drawn released.
     if (!keylogBusy) keyboard.ReleaseKey();
     if (isActiveWindow()) face->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// The face holds the keyboard focus, as the hidden OK button did: a menu bar left with the focus
+// (a lone Alt press, a menu closed with Esc) would take Enter, Esc and the arrows for its own
+// navigation. Opening the menus with the mouse or Alt+letter still works.
+bool CTavrolinEmulatorDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == menuBar && e->type() == QEvent::FocusIn && face != nullptr) face->setFocus(Qt::OtherFocusReason);
+    return QWidget::eventFilter(watched, e);
 }
 
 // The capture commands, Ctrl+C and Ctrl+Insert.

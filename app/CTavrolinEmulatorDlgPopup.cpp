@@ -39,5 +39,5 @@ void CTavrolinEmulatorDlg::ShowPopupDisplay(bool show) {
 void CTavrolinEmulatorDlg::OnPopupDisplay() { ShowPopupDisplay(!popupDialog); }
 
 void CTavrolinEmulatorDlg::DrawPopupLcd() {
-    if (DisplayDialog* popup = PopupDisplay(); popup && !sizing) popup->DrawLcd(core.GetLcdImage(), core.LcdBlank());
+    if (DisplayDialog* popup = PopupDisplay(); popup && !sizing) popup->DrawLcd(shownLcd, shownBlank);
 }

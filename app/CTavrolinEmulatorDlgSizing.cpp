@@ -12,14 +12,20 @@
 #include "ModelName.h"
 #include "MonitorList.h"
 #include "QRDialog.h"
+#include "PointerButtons.h"
 #include "Tavrolin_ToolBar.h"
 #include "WindowSizing.h"
 #include "model/ModelLibrary.h"
 
 namespace {
-// How long the window waits after the last resize or move of a drag before it takes the drag
-// as ended and snaps to the face's proportions.
-constexpr int kSnapDelayMs = 200;
+// While the user drags the window, how often the mouse buttons are looked at for the release
+// that ends the drag.
+constexpr int kDragCheckMs = 30;
+// The shortest time between two paints of the display: one frame of a 60 Hz screen.
+constexpr qint64 kLcdFrameMs = 16;
+// The display strip bitmap's size (the 20 indicator symbols side by side).
+constexpr int kLcdStripColumns = 576;
+constexpr int kLcdStripRows = 24;
 // How often and how long the first placement waits for the window manager's frame.
 constexpr int kFrameWaitTries = 20;
 constexpr int kFrameWaitStepMs = 25;
@@ -87,9 +93,19 @@ void CTavrolinEmulatorDlg::RestoreWindowRect(const WinRect& stored) {
     OnNormal();
 }
 
+bool CTavrolinEmulatorDlg::IsRestored() const { return !isMaximized() && !isFullScreen() && !isMinimized(); }
+
 void CTavrolinEmulatorDlg::OnNormal() {
     if (isMaximized() || isFullScreen()) {
+        // Restored first, where it was before: the window manager may report the restored
+        // geometry only later, and Normal keeps the top-left corner it finds.
+        const QRect restored = normalGeometry();
         showNormal();
+        if (restored.isValid()) {
+            fitting = true;
+            setGeometry(restored);
+            fitting = false;
+        }
         QMetaObject::invokeMethod(this, &CTavrolinEmulatorDlg::OnNormal, Qt::QueuedConnection);
         return;
     }
@@ -129,19 +145,21 @@ void CTavrolinEmulatorDlg::FitWindowToFace(bool force) {
     const WinRect r = WindowRect();
     const int w = r.Width() - cx;
     const int h = r.Height() - cy;
-    if (!force && w == keyboard.width && h == keyboard.height) return;
+    // A face that already fills the window stays: derived again from the window, the face's
+    // truncated height could take a pixel off the width the user dragged to.
+    if (w == keyboard.width && h == keyboard.height) return;
     keyboard.SetSize(w, h, force);
     if (sizing || fitting) return;
     ApplyWindowRect({r.left, r.top, r.left + keyboard.width + cx, r.top + keyboard.height + cy});
 }
 
-// Qt has no "the user is dragging an edge" event: every resize or move the program did not
-// make restarts a short timer, and its end stands for the end of the drag.
+// Qt has no "the user is dragging an edge" event and the window manager reports no end of a
+// drag: every resize or move the program did not make starts (or continues) a drag, and the drag
+// ends when no mouse button is held any more. A pause with the button down keeps the drag on.
 void CTavrolinEmulatorDlg::FaceResized() {
     // On X11 the program's own resize comes back later, outside `fitting`: it is recognised by
     // the size the program asked for.
-    if (fitting || size() == requestedSize || !isVisible() || isMinimized() || isMaximized() ||
-        isFullScreen()) {
+    if (fitting || size() == requestedSize || !isVisible() || !IsRestored()) {
         keyboard.SetSize(face->width(), face->height(), false);
         face->update();
         return;
@@ -150,19 +168,38 @@ void CTavrolinEmulatorDlg::FaceResized() {
         sizing = true;
         settings->SetInt(0, EmulatorSettings::kSizeMaxZoom);
     }
-    snapTimer.start(kSnapDelayMs);
+    WatchDragEnd();
     face->update();
 }
 
 void CTavrolinEmulatorDlg::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    if (fitting || !isVisible() || sizing) return;
-    snapTimer.start(kSnapDelayMs);
+    // Maximising or restoring moves the window too, but is no drag of the user's.
+    if (fitting || !isVisible() || sizing || !IsRestored()) return;
+    WatchDragEnd();
+}
+
+void CTavrolinEmulatorDlg::WatchDragEnd() {
+    // The first look comes once the events of this resize or move have been handled.
+    if (!dragWatch.isActive()) dragWatch.start(0);
+}
+
+void CTavrolinEmulatorDlg::CheckDragEnd() {
+    if (MouseButtonsHeld()) {
+        dragWatch.start(kDragCheckMs);
+        return;
+    }
+    SnapAfterDrag();
 }
 
 void CTavrolinEmulatorDlg::SnapAfterDrag() {
     const bool wasSizing = sizing;
     sizing = false;
+    if (!IsRestored()) {
+        // Maximised or minimised meanwhile: neither is the user's place for the window.
+        face->update();
+        return;
+    }
     if (wasSizing) {
         int cx = 0, cy = 0;
         GetFrameExtent(&cx, &cy);
@@ -234,10 +271,41 @@ void CTavrolinEmulatorDlg::OnScreensChanged() {
     if (QRDialog* qr = QrDialog()) qr->ResetPosition();
 }
 
+void CTavrolinEmulatorDlg::TakeLcdCopy() {
+    shownLcd = core.GetLcdImage();
+    shownBlank = core.LcdBlank();
+}
+
+void CTavrolinEmulatorDlg::ScheduleLcdFrame() {
+    // A calculation sends a refresh with every break check, thousands a second: the paint that
+    // is already due shows the latest copy, and the next one waits for the next frame.
+    if (lcdFrame.isActive()) return;
+    const qint64 wait = kLcdFrameMs - sinceLcdFrame.elapsed();
+    if (wait <= 0)
+        OnLcdUpdate();
+    else
+        lcdFrame.start(static_cast<int>(wait));
+}
+
+// The one place where a display refresh is handed out to the windows that show the display.
 void CTavrolinEmulatorDlg::OnLcdUpdate() {
-    // The simulator thread waits for this handler only; the drawing follows in the next paint.
-    if (!sizing) face->update();
+    sinceLcdFrame.restart();
+    // Only the display's rectangle is painted again; while a drag is under way, nothing.
+    if (!sizing) face->update(LcdRect());
     DrawPopupLcd();
+}
+
+// The indicator strip and the dot matrix on the face, with the pixels their truncated scaling
+// may reach beyond.
+QRect CTavrolinEmulatorDlg::LcdRect() {
+    int dotsW = 0, dotsH = 0;
+    keyboard.GetLcdPixelSize(&dotsW, &dotsH);
+    const QRect dots(keyboard.GetDotMatrixOrigin(true, false), keyboard.GetDotMatrixOrigin(false, false), dotsW,
+                     dotsH);
+    const int stripW = TruncToInt(kLcdStripColumns * keyboard.xScale * 2 / 3);
+    const int stripH = TruncToInt(kLcdStripRows * keyboard.yScale * 2 / 3);
+    const QRect strip(keyboard.GetLcdOrigin(true), keyboard.GetLcdOrigin(false), stripW, stripH);
+    return strip.united(dots).adjusted(-2, -2, 2, 2);
 }
 
 void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
@@ -254,8 +322,7 @@ void CTavrolinEmulatorDlg::PaintFace(QPainter& p) {
     p.fillRect(all, FromColorRef(GetWindowEdgeColor()));
     keyboard.DrawFace(&p, false);
     if (sizing) return;
-    const LcdImage lcd = core.GetLcdImage();
-    keyboard.DrawLcd(&p, lcd.data(), core.LcdBlank());
+    keyboard.DrawLcd(&p, shownLcd.data(), shownBlank);
     // The pop-up display shows what the face shows (the end of a drag of this window included).
     DrawPopupLcd();
     // 2-pixel strips along the bottom and right edges.

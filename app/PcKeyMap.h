@@ -11,4 +11,5 @@ namespace vk {
 constexpr int kControl = 0x11;
 constexpr int kInsert = 0x2D;
 constexpr int kC = 0x43;
+constexpr int kDecimal = 0x6E;  // the keypad's decimal key, "." or "," by keyboard layout
 }  // namespace vk

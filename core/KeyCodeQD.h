@@ -5,7 +5,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "KeyCodePair.h"
@@ -27,6 +30,14 @@ class KeyCodeQD {
     bool Push(int32_t code1, int32_t code2);
     // True with the oldest pair; false with (0, 0) when the queue is empty.
     bool Pop(int32_t& code1, int32_t& code2);
+    // Takes the oldest pair for which match(code1, code2) holds; every other pair stays queued,
+    // in order. False with (0, 0) when no pair matches.
+    bool TakeFirst(const std::function<bool(int32_t, int32_t)>& match, int32_t& code1, int32_t& code2);
+    // Blocks until a pair is queued (true), or until the deadline passes or cancelled() holds
+    // (false). cancelled is checked at the start and whenever WakeWaiters is called.
+    bool WaitForKey(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& cancelled);
+    // Makes a WaitForKey check its cancelled condition again.
+    void WakeWaiters();
     // Empties the queue; the next push goes to the front.
     void Clear();
     int32_t Count() const;
@@ -36,6 +47,7 @@ class KeyCodeQD {
 
   private:
     mutable std::mutex lock;
+    std::condition_variable keyQueued;  // a push, or WakeWaiters
     std::array<int32_t, capacity> codes1{};
     std::array<int32_t, capacity> codes2{};
     int32_t count = 0;

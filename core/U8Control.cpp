@@ -90,8 +90,9 @@ void U8Control::Reset() {
         SimReset();
         ClearQrText();
     }
-    // A request that sleeps or polls for keys ends now instead of holding the new run back.
+    // A request that sleeps or waits for a key ends now instead of holding the new run back.
     gate.Wake();
+    WakeWaiters();
 }
 
 void U8Control::ResetFromHost() {
@@ -113,6 +114,7 @@ void U8Control::ReadRam(uint8_t* out) { ReadDataMemory(0xD000, 0x2000, out); }
 
 void U8Control::Stop() {
     gate.Close();
+    WakeWaiters();
     // With every wait released the callback returns at once, and the simulator's stop waits for
     // its thread to end: no firmware code runs afterwards, so no sleep is needed after it.
     if (started) SimStop();

@@ -115,7 +115,7 @@ class U8Control : public KeyCodeQD {
     void OnRequestQrText(uint64_t generation, int32_t version);
     void OnRequestQrClose(uint64_t generation);
     void OnRequestTimer(uint64_t generation);
-    // Takes at most one key; true when it was the break key (the queue is then emptied).
+    // Takes the break key when it is queued (the queue is then emptied) and no other key.
     bool PopBreakKey();
 
     // Sends a message to the window and returns once it was handled (false when stopped first).

@@ -15,8 +15,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int kKeyWaitPolls = 36;
-constexpr milliseconds kKeyWaitPollInterval{15};
+// How long a key wait waits for a key before it answers "no key": the 36 polls of 15 ms that
+// the firmware's timing was made for.
+constexpr milliseconds kKeyWaitTimeout{36 * 15};
 constexpr uint32_t kQrChunkSize = 4096;
 
 uint8_t ReadByte(uint32_t address) {
@@ -111,10 +112,14 @@ void U8Control::OnRequestWaitKey(uint64_t generation) {
         if (!SendToWindow(WM_EMU_QR_CODE, 1, GetQrVersion())) return;
     }
     if (!SendToWindow(WM_EMU_LCD_REFRESH, 0, 0)) return;
-    for (int polls = 0; polls < kKeyWaitPolls; ++polls) {
+    // The wait blocks on the queue: a key is taken the moment it is pushed, and an idle
+    // calculator does not wake in between.
+    const auto deadline = std::chrono::steady_clock::now() + kKeyWaitTimeout;
+    const auto voided = [&] { return gate.IsClosed() || CurrentGeneration() != generation; };
+    do {
         // A reset while the window handled the refresh voids this wait: a key pushed meanwhile
         // stays queued for the new run instead of being taken and dropped here.
-        if (CurrentGeneration() != generation) return;
+        if (voided()) return;
         int32_t code1, code2;
         if (Pop(code1, code2)) {
             if (IsResetKey(code1, code2) != 0) {
@@ -129,8 +134,7 @@ void U8Control::OnRequestWaitKey(uint64_t generation) {
             });
             return;
         }
-        if (!SleepFor(generation, kKeyWaitPollInterval)) return;
-    }
+    } while (WaitForKey(deadline, voided));
     AnswerRequest(generation, [] {
         WriteByte(u8map::kKeyCode1, 0);
         WriteByte(u8map::kKeyCode2, 0);
@@ -139,8 +143,10 @@ void U8Control::OnRequestWaitKey(uint64_t generation) {
 }
 
 bool U8Control::PopBreakKey() {
+    // Only the break key is taken: the keys typed while a calculation runs stay queued, in order,
+    // for the key waits after it. The break key counts wherever it stands in the queue.
     int32_t code1, code2;
-    if (!Pop(code1, code2) || IsBreakKey(code1, code2) == 0) return false;
+    if (!TakeFirst([](int32_t c1, int32_t c2) { return IsBreakKey(c1, c2) != 0; }, code1, code2)) return false;
     SetLcdBlank(false);
     Clear();
     return true;

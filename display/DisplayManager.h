@@ -4,7 +4,10 @@
 // into a QPainter given by the owner's paintEvent.
 #pragma once
 
+#include <QImage>
 #include <cstdint>
+#include <map>
+#include <tuple>
 
 #include "display/FaceModel.h"
 #include "display/WinRect.h"
@@ -93,11 +96,22 @@ class DisplayManager {
     double yScale = 1.0;
 
   private:
+    // A display-strip segment stretched to a size: bitmap id, source columns, target size.
+    struct StripKey {
+        int bitmapId, xSrc, wSrc, w, h;
+        friend bool operator<(const StripKey& a, const StripKey& b) {
+            return std::tie(a.bitmapId, a.xSrc, a.wSrc, a.w, a.h) < std::tie(b.bitmapId, b.xSrc, b.wSrc, b.w, b.h);
+        }
+    };
+    // Two strips of 20 segments at two sizes; more means the window is being resized.
+    static constexpr size_t kStripCacheLimit = 80;
+
     int DisplayStripHeight();
     void CorrectCaptureZoom();
 
     const FaceModel* face;
     int screenDepth = 32;
+    std::map<StripKey, QImage> stripCache;
 };
 
 // Truncation of a double toward zero, clamped to the int range (NaN gives 0).

@@ -57,8 +57,16 @@ void DisplayManager::StretchStripSegment(int bitmapId, int xSrc, int wSrc) {
     const int oy = GetLcdOrigin(false);
     const QRect target(ox + TruncToInt(xSrc * sx), oy, TruncToInt(sx * wSrc), TruncToInt(stripHeight * sy));
     if (target.width() <= 0 || target.height() <= 0 || wSrc <= 0) return;
-    const QImage part = strip.copy(xSrc, 0, wSrc, stripHeight);
-    targetDc->drawImage(target.topLeft(), HalftoneStretch(part, target.width(), target.height()));
+    // The strips never change: a segment stretched to a size is kept for the next draws at that
+    // size, so a display refresh does not stretch the 20 segments again.
+    const StripKey key{bitmapId, xSrc, wSrc, target.width(), target.height()};
+    auto cached = stripCache.find(key);
+    if (cached == stripCache.end()) {
+        if (stripCache.size() >= kStripCacheLimit) stripCache.clear();
+        const QImage part = strip.copy(xSrc, 0, wSrc, stripHeight);
+        cached = stripCache.emplace(key, HalftoneStretch(part, target.width(), target.height())).first;
+    }
+    targetDc->drawImage(target.topLeft(), cached->second);
 }
 
 void DisplayManager::DrawLcd(QPainter* dc, const uint8_t* lcd, bool blank) {
@@ -86,9 +94,10 @@ void DisplayManager::DrawLcd(QPainter* dc, const uint8_t* lcd, bool blank) {
     if (colourUsed) {
         if (colour.depth() == 32) {
             // Inverting a lit dot also inverted the unused fourth byte; Qt reads it as opacity.
+            const int w = colour.width();
             for (int y = 0; y < colour.height(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(colour.scanLine(y));
-                for (int x = 0; x < colour.width(); ++x) line[x] |= 0xFF000000u;
+                for (int x = 0; x < w; ++x) line[x] |= 0xFF000000u;
             }
         }
         const double resampleBelow = compact ? 2.0 : 1.0;

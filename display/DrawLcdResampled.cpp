@@ -14,7 +14,9 @@ QImage ResampleLcdCanvas(const QImage& canvas, double factor) {
     const int targetH = TruncToInt(kLcdDotRows * factor);
     if (targetW <= 0 || targetH <= 0) return QImage();
 
-    cv::Mat source(kLcdDotRows, kLcdDotColumns, CV_8UC3, cv::Scalar(214, 227, 214));
+    // Every pixel is copied in below, so the background fill would be overwritten whole (and
+    // OpenCV's three-channel fill costs more than the copy).
+    cv::Mat source(kLcdDotRows, kLcdDotColumns, CV_8UC3);
     for (int y = 0; y < kLcdDotRows; ++y) {
         const uchar* in = canvas.constScanLine(y);
         auto* out = source.ptr<uchar>(y);

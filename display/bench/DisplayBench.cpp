@@ -40,7 +40,7 @@ void BM_DrawLcdOnFace(benchmark::State& state) {
         kb.DrawLcd(&p, lcd.data(), false);
     }
 }
-BENCHMARK(BM_DrawLcdOnFace)->Arg(75)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawLcdOnFace)->Arg(50)->Arg(75)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawFace(benchmark::State& state) {
     Keyboard kb;

@@ -39,8 +39,11 @@ constexpr Pair kSeven{0x01, 0x10};
 constexpr Pair kDel{0x08, 0x10};
 constexpr Pair kAc{0x10, 0x10};
 constexpr Pair kEquals{0x08, 0x40};
+constexpr Pair kDot{0x01, 0x40};
 constexpr Pair kShift{0x01, 0x01};
 constexpr Pair kSin{0x20, 0x04};
+constexpr Pair kUp{0x04, 0x01};
+constexpr Pair kLeft{0x10, 0x01};
 constexpr Pair kReset{0x80, 0x01};
 
 class MainWindowTest : public EmulatorWindow {
@@ -158,6 +161,9 @@ TEST_F(MainWindowTest, MouseAndKeyboardReachTheKeyQueue) {
         {"Return", [&] { Type(Qt::Key_Return, "\r"); }, {kEquals}},
         {"keypad Enter", [&] { Type(Qt::Key_Enter, "\r", Qt::KeypadModifier); }, {kEquals}},
         {"F1", [&] { Type(Qt::Key_F1, ""); }, {kShift}},
+        {"keypad decimal key typing '.'", [&] { Type(Qt::Key_Period, ".", Qt::KeypadModifier); }, {kDot}},
+        {"keypad decimal key typing ','", [&] { Type(Qt::Key_Comma, ",", Qt::KeypadModifier); }, {kDot}},
+        {"',' of the main keys is no calculator key", [&] { Type(Qt::Key_Comma, ","); }, {}},
         {"Tab is no calculator key", [&] { Type(Qt::Key_Tab, "\t"); }, {}},
         {"Ctrl+C is kept for the capture",
          [&] {
@@ -185,6 +191,68 @@ TEST_F(MainWindowTest, MouseAndKeyboardReachTheKeyQueue) {
     }
     EXPECT_TRUE(dlg->isVisible()) << "Enter and Esc never close the window";
     EXPECT_EQ(dlg->focusWidget(), face) << "Tab never moves the focus";
+}
+
+// Whatever the menus did, Enter, Esc and the arrows reach the calculator: the keys go in
+// through the window as the window system delivers them, to whichever widget has the focus.
+TEST_F(MainWindowTest, MenusNeverKeepTheKeyboardFocus) {
+    Start();
+    FreezeCore();
+    QWindow* window = dlg->windowHandle();
+    QMenuBar* bar = dlg->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QPoint windowMenu = bar->actionGeometry(bar->actions().at(0)).center();
+    const auto waitPopup = [] { return WaitFor([] { return QApplication::activePopupWidget() != nullptr; }); };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"menu opened with Alt+W, closed with Esc",
+         [&] {
+             QTest::keyClick(window, Qt::Key_W, Qt::AltModifier);
+             ASSERT_TRUE(waitPopup());
+             QTest::keyClick(window, Qt::Key_Escape);
+         }},
+        {"menu opened with the mouse, closed with Esc",
+         [&] {
+             QTest::mouseClick(bar, Qt::LeftButton, {}, windowMenu);
+             ASSERT_TRUE(waitPopup());
+             QTest::keyClick(window, Qt::Key_Escape);
+         }},
+        {"lone Alt press",
+         [&] {
+             QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(window, Qt::Key_Alt);
+         }},
+        {"Alt pressed twice",
+         [&] {
+             for (int i = 0; i < 2; ++i) {
+                 QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+                 QTest::keyRelease(window, Qt::Key_Alt);
+             }
+         }},
+    };
+    const QRect placed = dlg->geometry();
+    for (const auto& c : cases) {
+        c.act();
+        QTest::qWait(20);
+        for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+            popup->close();  // a menu left open (a failure) must not eat the next cases' keys
+        // A window manager gives the activation back when a menu closes; the offscreen platform
+        // does not always.
+        if (!dlg->isActiveWindow()) {
+            dlg->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get())) << c.what;
+        }
+        ASSERT_TRUE(Queued().empty()) << c.what;
+        for (int key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Left})
+            QTest::keyClick(window, static_cast<Qt::Key>(key));
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what << ": a key opened a menu";
+        EXPECT_EQ(Queued(), (std::vector<Pair>{kEquals, kEquals, kAc, kUp, kLeft})) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), dlg->FaceArea()) << c.what;
+        EXPECT_EQ(dlg->geometry(), placed) << c.what << ": a menu command ran";
+    }
 }
 
 TEST_F(MainWindowTest, HeldKeyStaysPressedThroughAutoRepeatReleases) {
@@ -222,6 +290,52 @@ TEST_F(MainWindowTest, FirmwareAnswersKeysOnTheDisplay) {
         << "the firmware shows nothing after a typed key";
 }
 
+// Records the paints of a widget: where each one painted.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    std::vector<QRect> painted;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+        return false;
+    }
+};
+
+// The refreshes of a running calculation come faster than any screen shows them: a burst of them
+// costs one paint of the display's rectangle, and that paint shows the last copy handed over.
+TEST_F(MainWindowTest, DisplayRefreshesPaintOnlyTheDisplayOncePerFrame) {
+    Start();
+    FreezeCore();
+    QTest::qWait(50);
+    PaintRecorder paints(dlg->FaceArea());
+    const QRect face = dlg->FaceArea()->rect();
+    LcdImage lit{};
+    std::fill(lit.begin() + kLcdRowStride, lit.end(), uint8_t{0xFF});  // every dot on
+    const LcdImage blank{};
+    for (int i = 0; i < 200; ++i) {
+        WriteDataMemory(kLcdAddress, kLcdImageSize, (i == 199 ? lit : blank).data());
+        dlg->Core().ReadLcd();
+        dlg->OnCoreMessage(WM_EMU_LCD_REFRESH, 0, 0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !paints.painted.empty(); }));
+    QTest::qWait(100);
+    EXPECT_LE(paints.painted.size(), 2u) << "each refresh painted on its own";
+    for (const QRect& r : paints.painted) {
+        EXPECT_TRUE(face.contains(r));
+        EXPECT_LT(r.width() * r.height(), face.width() * face.height() / 4) << "more than the display painted";
+    }
+    const auto* shown = reinterpret_cast<const uint8_t*>(dlg->SendAppMessage(WM_EMU_GET_DISPLAY, 1, 0));
+    EXPECT_TRUE(std::equal(lit.begin(), lit.end(), shown)) << "the last refresh is the one shown";
+    // The dot matrix now shows dark dots where the first refreshes showed none.
+    const QImage picture = dlg->FaceArea()->grab().toImage();
+    int x = 0, y = 0;
+    GetFaceDotMatrixOrigin(&x, &y);
+    const QColor dot = picture.pixelColor(x / 2 + 10, y / 2 + 10);
+    EXPECT_LT(dot.lightness(), 128) << "the display does not show the last copy";
+}
+
 TEST_F(MainWindowTest, UserResizeSnapsToTheFaceProportions) {
     Start();
     const QRect before = dlg->geometry();
@@ -235,6 +349,50 @@ TEST_F(MainWindowTest, UserResizeSnapsToTheFaceProportions) {
     const double aspect = static_cast<double>(Base().width()) / Base().height();
     EXPECT_NEAR(static_cast<double>(face.width()) / face.height(), aspect, 0.01);
     EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect()) << "the end of a drag stores it";
+}
+
+// The user holds the window's right edge (the mouse button stays down while the window manager
+// resizes), pauses, and lets go: the drag ends at the release, not after the pause, and the
+// window keeps the width it was dragged to. 488 is a width whose face, derived once more from
+// the window, came out a pixel narrower.
+TEST_F(MainWindowTest, ADragEndsWhenTheMouseIsReleasedAndKeepsTheEdge) {
+    Start();
+    QWindow* window = dlg->windowHandle();
+    const QRect before = dlg->geometry();
+    int cx = 0, cy = 0;
+    dlg->GetFrameExtent(&cx, &cy);
+    const int draggedWidth = 488 + cx;
+    const QPoint edge(before.width() - 1, before.height() - 3);
+    QTest::mousePress(window, Qt::LeftButton, {}, edge);
+    dlg->resize(draggedWidth, before.height());
+    QTest::qWait(400);  // the pause: far longer than any settling of the window
+    EXPECT_TRUE(dlg->IsSizing()) << "a paused drag is still a drag";
+    EXPECT_EQ(dlg->width(), draggedWidth);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, edge);
+    ASSERT_TRUE(WaitFor([&] { return !dlg->IsSizing(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(dlg->width(), draggedWidth) << "the user's edge stays where it was let go";
+    EXPECT_EQ(dlg->FaceArea()->size(), FaceSize()) << "the client area is exactly the face";
+    EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect()) << "the end of a drag stores it";
+}
+
+TEST_F(MainWindowTest, NormalOnAMaximisedWindowRestoresItFirst) {
+    Start();
+    dlg->move(dlg->pos() + QPoint(40, 30));
+    ASSERT_TRUE(WaitFor([&] { return EmulatorSettings(true).mainRect == dlg->WindowRect(); }));
+    const WinRect before = dlg->WindowRect();
+    dlg->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return dlg->isMaximized() && dlg->WindowRect() != before; }));
+    QTest::qWait(300);  // far longer than any settling of the window
+    EXPECT_EQ(EmulatorSettings(true).mainRect, before) << "a maximised frame is not the user's place";
+
+    dlg->MenuAction(cmd::kMenuNormal)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !dlg->isMaximized() && dlg->FaceArea()->size() == Base() / 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(FaceSize(), Base() / 2);
+    EXPECT_EQ(dlg->WindowRect().left, before.left) << "Normal keeps the restored window's corner";
+    EXPECT_EQ(dlg->WindowRect().top, before.top);
+    EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect());
 }
 
 TEST_F(MainWindowTest, NormalAndFit) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -64,6 +66,71 @@ TEST(KeyCodeQD, LcdBlankStartsClearAndFollowsItsSetter) {
     EXPECT_TRUE(queue.LcdBlank());
     queue.SetLcdBlank(false);
     EXPECT_FALSE(queue.LcdBlank());
+}
+
+TEST(KeyCodeQD, TakeFirstTakesOnlyAMatchingPairAndKeepsTheOrder) {
+    const auto isNine = [](int32_t c1, int32_t) { return c1 == 9; };
+    const struct {
+        const char* what;
+        std::vector<KeyCodePair> queued;
+        bool taken;
+        std::vector<KeyCodePair> left;
+    } cases[] = {
+        {"empty queue", {}, false, {}},
+        {"no match", {{1, 1}, {2, 2}}, false, {{1, 1}, {2, 2}}},
+        {"match at the front", {{9, 1}, {2, 2}}, true, {{2, 2}}},
+        {"match between others", {{1, 1}, {9, 2}, {3, 3}, {9, 4}}, true, {{1, 1}, {3, 3}, {9, 4}}},
+        {"match at the back", {{1, 1}, {9, 3}}, true, {{1, 1}}},
+    };
+    for (const auto& c : cases) {
+        KeyCodeQD queue;
+        for (const auto& p : c.queued) queue.Push(p.code1, p.code2);
+        KeyCodePair got{-7, -7};
+        EXPECT_EQ(queue.TakeFirst(isNine, got.code1, got.code2), c.taken) << c.what;
+        EXPECT_EQ(got.code1, c.taken ? 9 : 0) << c.what;
+        if (!c.taken) {
+            EXPECT_EQ(got.code2, 0) << c.what;
+        }
+        std::vector<KeyCodePair> left;
+        for (bool more = true; more;) {
+            const KeyCodePair p = PopPair(queue, &more);
+            if (more) left.push_back(p);
+        }
+        EXPECT_EQ(left, c.left) << c.what;
+    }
+}
+
+// The key wait blocks on the queue: a push from another thread wakes it with the key, a
+// cancellation made known by WakeWaiters ends it without one, and an empty queue waits until the
+// deadline. The deadlines are hang guards far beyond what any of them needs.
+TEST(KeyCodeQD, WaitForKeyWakesOnAPushOrACancellation) {
+    using namespace std::chrono_literals;
+    const auto far = [] { return std::chrono::steady_clock::now() + 60s; };
+    {
+        KeyCodeQD queue;
+        std::thread pusher([&] { queue.Push(4, 5); });
+        EXPECT_TRUE(queue.WaitForKey(far(), [] { return false; }));
+        pusher.join();
+        EXPECT_EQ(PopPair(queue), (KeyCodePair{4, 5}));
+    }
+    {
+        KeyCodeQD queue;
+        std::atomic<bool> cancelled{false};
+        std::thread canceller([&] {
+            cancelled = true;
+            queue.WakeWaiters();
+        });
+        EXPECT_FALSE(queue.WaitForKey(far(), [&] { return cancelled.load(); }));
+        canceller.join();
+    }
+    {
+        KeyCodeQD queue;
+        queue.Push(1, 1);
+        EXPECT_TRUE(queue.WaitForKey(std::chrono::steady_clock::now(), [] { return true; }))
+            << "a queued key is reported even when the wait is cancelled";
+        queue.Clear();
+        EXPECT_FALSE(queue.WaitForKey(std::chrono::steady_clock::now() + 5ms, [] { return false; }));
+    }
 }
 
 // One producer and one consumer, as the window and simulator threads use it: every pair the

@@ -250,7 +250,7 @@ TEST_F(U8ControlTest, KeyPushedRightAfterAResetReachesTheNewRun) {
     }
 }
 
-TEST_F(U8ControlTest, BreakCheckAnswersInTheRequestByteAndConsumesOneKey) {
+TEST_F(U8ControlTest, BreakCheckTakesOnlyTheBreakKey) {
     const KeyCodePair brk = BreakKey();
     const KeyCodePair k1 = KeyNamed("K1");
     const KeyCodePair k2 = KeyNamed("K2");
@@ -262,10 +262,11 @@ TEST_F(U8ControlTest, BreakCheckAnswersInTheRequestByteAndConsumesOneKey) {
     } cases[] = {
         {"no key", {}, 0, {kTm0, 0, 0, 1}},
         {"break key empties the queue", {brk, k1}, 1, {kTm0, 0, 0, 1}},
-        {"other key is lost",
+        {"break key behind another key", {k1, brk, k2}, 1, {kTm0, 0, 0, 1}},
+        {"other keys stay queued in order",
          {k1, k2},
          0,
-         {kXi0, static_cast<uint8_t>(k2.code1), static_cast<uint8_t>(k2.code2), 1}},
+         {kXi0, static_cast<uint8_t>(k1.code1), static_cast<uint8_t>(k1.code2), 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
