@@ -82,7 +82,17 @@ RunnerKey ParseKey(const std::string& text) {
     if (comma != std::string::npos) {
         const auto code1 = ParseCode(std::string_view(text).substr(0, comma));
         const auto code2 = ParseCode(std::string_view(text).substr(comma + 1));
-        if (code1 && code2) return {text, {*code1, *code2}};
+        if (code1 && code2) {
+            // The firmware reads each code as one byte: a larger value would become another key.
+            for (const int code : {*code1, *code2}) {
+                if (code > 0xFF) {
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "0x%X", code);
+                    Fail("key code " + std::string(hex) + " in '" + text + "' is out of range (0x00 to 0xFF)");
+                }
+            }
+            return {text, {*code1, *code2}};
+        }
     }
     Fail("unknown key '" + text + "' (see --list-keys)");
 }
@@ -203,9 +213,18 @@ int main(int argc, char** argv) {
     const bool finished = window.Run(deadline);
     core.Stop();
     if (!finished) {
-        Fail("timed out after " + Seconds(options.timeoutSeconds) + " with " +
-             std::to_string(window.Pressed()) + " of " + std::to_string(options.keys.size()) +
-             " keys pressed: the firmware did not wait for a key again");
+        std::string message = "timed out after " + Seconds(options.timeoutSeconds) + " with " +
+                              std::to_string(window.Pressed()) + " of " + std::to_string(options.keys.size()) +
+                              " keys pressed: ";
+        if (const size_t unchanged = window.UnchangedInARow(); unchanged > 0) {
+            message += "the firmware took them, but the last " + std::to_string(unchanged) +
+                       " changed nothing on the display (it refuses a key it cannot take, such as one "
+                       "more on a full input line, with a short flash each): give a longer --timeout "
+                       "or fewer keys";
+        } else {
+            message += "the firmware did not wait for a key again";
+        }
+        Fail(message);
     }
     if (options.ramFile && !SaveCalculatorMemory(core, profile, options.appName, *options.ramFile)) {
         Fail("cannot write '" + *options.ramFile + "': " + std::strerror(errno));
