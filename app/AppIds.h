@@ -3,6 +3,8 @@
 // and tests can name them.
 #pragma once
 
+#include "core/UserFolders.h"
+
 namespace cmd {
 // Window menu and main toolbar.
 constexpr int kMenuPopupDisplay = 32771;
@@ -54,7 +56,7 @@ namespace apptext {
 constexpr const char* kEmulator = "Emulator";     // string 103, second half of the window title
 constexpr const char* kManualSuffix = "&Manual";  // string 120
 constexpr const char* kErrorCaption = "ERROR";
-constexpr const char* kProfileKey = "VORNE/ZORAQ/TAVROLIN";
+constexpr const char* kProfileKey = ::kProfileKey;  // shared with the core's state folder
 constexpr const char* kGlobalInstanceName = "Global\\VORNE kv-QD Emulator Gb";
 constexpr const char* kLocalInstanceName = "VORNE kv-QD Emulator";
 }  // namespace apptext

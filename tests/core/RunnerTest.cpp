@@ -1,6 +1,7 @@
 // The headless runner as its users call it: the program, its exit codes and its output format.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
@@ -102,7 +103,11 @@ TEST(Runner, RamFileOfAnotherApplicationNameIsRefused) {
     EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
     EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
     EXPECT_EQ(RunRunner("--ram " + ram + " --app-name Second AC").exitCode, 2);
+    // The refused file stays as it was, and a copy of it beside it, as the program keeps one.
+    EXPECT_EQ(::access((ram + ".rejected").c_str(), R_OK), 0);
+    EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
     std::remove(ram.c_str());
+    std::remove((ram + ".rejected").c_str());
     ::rmdir(dir);
 }
 

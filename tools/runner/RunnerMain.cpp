@@ -21,6 +21,7 @@
 #include "LcdText.h"
 #include "core/CalculatorMemory.h"
 #include "core/CoreProfile.h"
+#include "core/ModelName.h"
 #include "core/U8Control.h"
 
 namespace {
@@ -97,16 +98,9 @@ RunnerKey ParseKey(const std::string& text) {
     Fail("unknown key '" + text + "' (see --list-keys)");
 }
 
-std::string BaseName(const char* path) {
-    std::string name = path != nullptr ? path : "u8calc-run";
-    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-    return name;
-}
-
 Options ParseArguments(int argc, char** argv) {
     Options options;
-    options.appName = BaseName(argc > 0 ? argv[0] : nullptr);
+    options.appName = ApplicationNameFromPath(argc > 0 && argv[0] != nullptr ? argv[0] : "", "u8calc-run");
     bool keysOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
