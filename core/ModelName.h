@@ -15,6 +15,7 @@ inline std::string GetModelName() { return MODEL_NAME; }
 // is part of the name). fallback when that leaves nothing.
 inline std::string ApplicationNameFromPath(std::string_view path, std::string_view fallback) {
     if (const size_t slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
-    if (const size_t dot = path.rfind('.'); dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+    if (const size_t dot = path.rfind('.'); dot != std::string_view::npos && dot > 0)
+        path = path.substr(0, dot);
     return std::string(path.empty() ? fallback : path);
 }

@@ -1,13 +1,13 @@
 // The program as a user starts it: one copy runs, a second one ends at once, and a polite end
 // (SIGTERM, as at logout) stores the options and the calculator's memory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <sys/stat.h>
 
 #include "InstanceMutex.h"
 #include "Profile.h"
@@ -49,6 +49,11 @@ class ProgramTest : public ::testing::Test {
     bool WaitUntilRunning() const {
         return WaitFor([&] { return QDir(StateFolder()).entryList({"*.sock"}, QDir::System).size() == 1; });
     }
+    // The main window writes the options file as it opens, before it loads the memory.
+    bool WaitUntilStarted() const {
+        const QString folder = env.value("XDG_CONFIG_HOME") + "/VORNE/ZORAQ/TAVROLIN";
+        return WaitFor([&] { return !QDir(folder).entryList({"*.ini"}, QDir::Files).isEmpty(); });
+    }
     static void Terminate(QProcess& p) {
         p.terminate();
         EXPECT_TRUE(p.waitForFinished(10000));
@@ -88,9 +93,9 @@ TEST_F(ProgramTest, SecondCopyEndsAndTermSaves) {
     // The memory survives a reboot and is the user's alone: the state folder, not /tmp.
     const QString memoryFolder = StateFolder() + "/tavrolin-emulator";
     EXPECT_TRUE(QFile::exists(memoryFolder + '/' + kMemoryFile));
-    EXPECT_EQ(QFile::permissions(memoryFolder) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                    QFileDevice::ExeUser | QFileDevice::ReadOwner |
-                                                    QFileDevice::WriteOwner | QFileDevice::ExeOwner),
+    EXPECT_EQ(QFile::permissions(memoryFolder) &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner),
               QFileDevice::Permissions{})
         << "mode 0700";
     EXPECT_TRUE(QDir(env.value("TMPDIR")).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
@@ -124,14 +129,14 @@ TEST_F(ProgramTest, LinkWithAnExtensionUsesItsBaseNameForSettingsAndMemory) {
     ASSERT_TRUE(QFile::link(QStringLiteral(TAVROLIN_EMULATOR_PATH), link));
     auto p = Launch(link);
     ASSERT_TRUE(p->waitForStarted());
-    ASSERT_TRUE(WaitUntilRunning());
+    ASSERT_TRUE(WaitUntilStarted());
     Terminate(*p);
     EXPECT_TRUE(QFile::exists(env.value("XDG_CONFIG_HOME") + "/VORNE/ZORAQ/TAVROLIN/Emu.ini"));
     EXPECT_TRUE(QFile::exists(StateFolder() + "/Emu/6b762d34302f313730545220512f51204754456d75.tmp"));
 }
 
-// What lies in the memory file's place decides nothing about the start: a FIFO must neither hang
-// the program nor keep SIGTERM from ending it; a memory file left in the temporary folder by an
+// What lies in the memory file's place must not stop the program: a FIFO must neither hang the
+// start nor keep SIGTERM from ending it; a memory file left in the temporary folder by an
 // earlier version moves to the state folder; a damaged one is kept beside the fresh one.
 TEST_F(ProgramTest, WhatLiesInTheMemoryFilesPlace) {
     const QString folder = StateFolder() + "/tavrolin-emulator";
@@ -140,15 +145,17 @@ TEST_F(ProgramTest, WhatLiesInTheMemoryFilesPlace) {
     auto runOnce = [&] {
         auto p = Launch();
         ASSERT_TRUE(p->waitForStarted());
-        ASSERT_TRUE(WaitUntilRunning()) << "the start must not hang";
+        ASSERT_TRUE(WaitUntilRunning());
         Terminate(*p);
     };
 
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(::mkfifo(memory.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& place : {memory, legacy})
+        ASSERT_EQ(::mkfifo(place.toLocal8Bit().constData(), 0600), 0);
     runOnce();
-    QFileInfo info(memory);
-    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << "the save replaces the FIFO with the file";
+    ASSERT_TRUE(QFile::remove(legacy));
+    const QFileInfo info(memory);
+    ASSERT_TRUE(info.isFile() && !info.isSymLink()) << "the save replaces the FIFO with the file";
     QFile f(memory);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray saved = f.readAll();

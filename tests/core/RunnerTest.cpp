@@ -16,7 +16,8 @@ struct RunResult {
 };
 
 RunResult RunRunner(const std::string& arguments, bool withErrors = false) {
-    const std::string command = std::string(U8_RUNNER) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+    const std::string command =
+        std::string(U8_RUNNER) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::string output;

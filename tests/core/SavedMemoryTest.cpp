@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -412,7 +412,8 @@ TEST_F(SavedMemoryFileTest, RejectedFileIsKeptBesideItOnce) {
     for (const auto& c : cases) {
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+            out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                      static_cast<std::streamsize>(c.bytes.size()));
         }
         CalculatorRam out{};
         EXPECT_FALSE(LoadEncryptedMemory(path, c.appName, profile, out)) << c.what;
@@ -436,13 +437,10 @@ TEST_F(SavedMemoryFileTest, SaveRemovesTheTemporaryFilesOfAnInterruptedSave) {
         const char* name;
         bool leftover;
     } entries[] = {
-        {"saved.tmp.Ab3xYz", true},
-        {"saved.tmp.000000", true},
-        {"saved.tmp.Ab3xY", false},     // not what a save leaves
-        {"saved.tmp.Ab3xYzz", false},
-        {"saved.tmp.Ab-xYz", false},
-        {"saved.tmp.rejected", false},
-        {"other.tmp.Ab3xYz", false},
+        {"saved.tmp.Ab3xYz", true},    {"saved.tmp.000000", true},
+        {"saved.tmp.Ab3xY", false},  // not what a save leaves
+        {"saved.tmp.Ab3xYzz", false},  {"saved.tmp.Ab-xYz", false},
+        {"saved.tmp.rejected", false}, {"other.tmp.Ab3xYz", false},
     };
     for (const auto& e : entries) std::ofstream(dir / e.name) << "partial";
     // A folder of that pattern is not a file the save left.

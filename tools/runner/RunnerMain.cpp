@@ -89,7 +89,8 @@ RunnerKey ParseKey(const std::string& text) {
                 if (code > 0xFF) {
                     char hex[16];
                     std::snprintf(hex, sizeof hex, "0x%X", code);
-                    Fail("key code " + std::string(hex) + " in '" + text + "' is out of range (0x00 to 0xFF)");
+                    Fail("key code " + std::string(hex) + " in '" + text +
+                         "' is out of range (0x00 to 0xFF)");
                 }
             }
             return {text, {*code1, *code2}};
@@ -208,8 +209,8 @@ int main(int argc, char** argv) {
     core.Stop();
     if (!finished) {
         std::string message = "timed out after " + Seconds(options.timeoutSeconds) + " with " +
-                              std::to_string(window.Pressed()) + " of " + std::to_string(options.keys.size()) +
-                              " keys pressed: ";
+                              std::to_string(window.Pressed()) + " of " +
+                              std::to_string(options.keys.size()) + " keys pressed: ";
         if (const size_t unchanged = window.UnchangedInARow(); unchanged > 0) {
             message += "the firmware took them, but the last " + std::to_string(unchanged) +
                        " changed nothing on the display (it refuses a key it cannot take, such as one "
