@@ -3,6 +3,8 @@
 // and tests can name them.
 #pragma once
 
+#include "core/UserFolders.h"
+
 namespace cmd {
 // Window menu and main toolbar.
 constexpr int kMenuPopupDisplay = 32771;
@@ -62,7 +64,7 @@ constexpr const char* kVisitSite = "Visit our Education website at:";
 constexpr const char* kErrorCaption = "ERROR";
 // The update server when the profile's UPDATE_HOST names none: the maker's web host.
 constexpr const char* kUpdateServer = "http://www.vorne.example";
-constexpr const char* kProfileKey = "VORNE/ZORAQ/TAVROLIN";
+constexpr const char* kProfileKey = ::kProfileKey;  // shared with the core's state folder
 constexpr const char* kGlobalInstanceName = "Global\\VORNE kv-QD Emulator Gb";
 constexpr const char* kLocalInstanceName = "VORNE kv-QD Emulator";
 }  // namespace apptext

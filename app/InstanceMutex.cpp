@@ -1,23 +1,27 @@
 #include "InstanceMutex.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <cerrno>
 
 #include "AppIds.h"
 #include "ErrorBox.h"
+#include "core/UserFolders.h"
 
 namespace {
 
 constexpr char kRaiseRequest[] = "RAISE\n";
 constexpr int kSocketTimeoutMs = 1000;
 
-QString RuntimeDir() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir;
+// The locks and the socket live in the user's state folder, which every copy of the user finds
+// the same way. The runtime folder would not do: a copy started without XDG_RUNTIME_DIR (from
+// su, ssh or cron) would look in another place and run beside the first.
+QString LockFolder() {
+    const std::string folder = UserStateFolder();
+    MakePrivateFolders(folder);
+    return QFile::decodeName(folder.c_str());
 }
 
 // A lock or socket name reduced to a plain file name.
@@ -34,7 +38,7 @@ InstanceMutex::InstanceMutex(const QString& name, const QString& folder) : path_
 InstanceMutex::~InstanceMutex() { Release(); }
 
 QString InstanceMutex::LockPath(const QString& name, const QString& folder) {
-    return QDir(folder.isEmpty() ? RuntimeDir() : folder)
+    return QDir(folder.isEmpty() ? LockFolder() : folder)
         .filePath(FileNameFor(name) + QStringLiteral(".lock"));
 }
 
@@ -72,7 +76,7 @@ InstanceServer::InstanceServer(std::function<void()> onRaise, QObject* parent)
 }
 
 QString InstanceServer::SocketPath() {
-    return QDir(RuntimeDir())
+    return QDir(LockFolder())
         .filePath(FileNameFor(QLatin1String(apptext::kLocalInstanceName)) + QStringLiteral(".sock"));
 }
 

@@ -1,4 +1,4 @@
-// Single instance: a named lock file in the user's runtime folder stands for each named instance
+// Single instance: a named lock file in the user's state folder stands for each named instance
 // lock; the copy that holds the lock also listens on a per-user local socket, and a copy that
 // finds the lock taken asks the running one, through that socket, to bring its window to the front.
 #pragma once
@@ -13,7 +13,7 @@ class QLocalServer;
 
 class InstanceMutex {
   public:
-    // The lock lives in folder, the user's runtime folder unless given.
+    // The lock lives in folder, the user's state folder (made when missing) unless given.
     explicit InstanceMutex(const QString& name, const QString& folder = QString());
     ~InstanceMutex();
     InstanceMutex(const InstanceMutex&) = delete;

@@ -1,4 +1,4 @@
-// The program takes no command-line options; the application name is the executable's name.
+// The program takes no command-line options; the application name is the executable's base name.
 // SIGTERM and SIGINT (a session logging out, Ctrl+C in a terminal) end it like the close box,
 // so the calculator's memory and the options are saved.
 #include <sys/socket.h>
@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "CTavrolinEmulatorApp.h"
+#include "core/ModelName.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // Qt would take the whole file name: a link named "Emu.x" must give "Emu", as the record of
+    // the saved memory and the settings file name expect.
+    QCoreApplication::setApplicationName(QString::fromLocal8Bit(
+        ApplicationNameFromPath(argc > 0 && argv[0] != nullptr ? argv[0] : "", "tavrolin-emulator")));
     app.setWindowIcon(QIcon(QStringLiteral(":/app/tavrolin-emulator.png")));
     RouteQuitSignals(app);
     CTavrolinEmulatorApp theApp;

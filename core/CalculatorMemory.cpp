@@ -16,13 +16,18 @@ bool SaveCalculatorMemory(U8Control& core, CoreProfile& profile, std::string_vie
                           const std::string& path) {
     CalculatorRam ram{};
     core.ReadRam(ram.data());
-    return SaveEncryptedMemory(PathOrDefault(path, appName), ram, appName, profile);
+    const std::string file = PathOrDefault(path, appName);
+    if (path.empty()) SavedMemoryFile::MakeFoldersFor(file);
+    return SaveEncryptedMemory(file, ram, appName, profile);
 }
 
 int LoadCalculatorMemory(U8Control& core, CoreProfile& profile, std::string_view appName,
                          const std::string& path) {
+    const std::string file = PathOrDefault(path, appName);
+    // Earlier versions kept the file in the temporary directory: it moves once.
+    if (path.empty()) SavedMemoryFile::AdoptLegacyFile(SavedMemoryFile::LegacyPath(appName), file);
     CalculatorRam ram{};
-    if (!LoadEncryptedMemory(PathOrDefault(path, appName), appName, profile, ram)) return 0;
+    if (!LoadEncryptedMemory(file, appName, profile, ram)) return 0;
     core.RestoreRam(ram.data());
     return 1;
 }

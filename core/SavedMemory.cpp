@@ -100,5 +100,9 @@ bool LoadEncryptedMemory(const std::string& path, std::string_view appName, Core
     std::vector<uint8_t> fileBytes;
     if (!SavedMemoryFile::ReadAll(path, fileBytes)) return false;
     SavedMemory memory;
-    return memory.Load(fileBytes, profile) && memory.ExtractRam(appName, out);
+    if (memory.Load(fileBytes, profile) && memory.ExtractRam(appName, out)) return true;
+    // The calculator starts fresh and its next save replaces the file: a copy of what was there
+    // stays beside it (one copy, replaced the next time), so a damaged file is not lost at once.
+    SavedMemoryFile::Write(path + SavedMemoryFile::kRejectedSuffix, fileBytes);
+    return false;
 }

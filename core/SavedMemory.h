@@ -53,6 +53,7 @@ class SavedMemory {
 // kept) when the key cannot be made or the file cannot be written.
 bool SaveEncryptedMemory(const std::string& path, const CalculatorRam& ram, std::string_view appName,
                          CoreProfile& profile);
-// Reads, decrypts and checks the file at path; true with out set only when it is accepted.
+// Reads, decrypts and checks the file at path; true with out set only when it is accepted. A file
+// that was read but is not accepted is copied to path + SavedMemoryFile::kRejectedSuffix.
 bool LoadEncryptedMemory(const std::string& path, std::string_view appName, CoreProfile& profile,
                          CalculatorRam& out);

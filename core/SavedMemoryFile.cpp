@@ -1,5 +1,6 @@
 #include "SavedMemoryFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "ModelName.h"
 #include "TextConvert.h"
+#include "UserFolders.h"
 
 namespace {
 
@@ -51,6 +53,48 @@ bool WriteFully(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// The folder part of path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The temporary name Write gives the file before renaming it: path, a dot and six characters
+// that mkstemp chooses.
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+constexpr size_t kTemporaryRandomLength = sizeof(kTemporarySuffix) - 2;
+
+bool IsTemporaryNameOf(std::string_view entry, std::string_view fileName) {
+    if (entry.size() != fileName.size() + 1 + kTemporaryRandomLength) return false;
+    if (entry.substr(0, fileName.size()) != fileName || entry[fileName.size()] != '.') return false;
+    for (const char c : entry.substr(fileName.size() + 1)) {
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alphanumeric) return false;
+    }
+    return true;
+}
+
+// A save that was interrupted (power cut, kill) leaves its temporary file behind; the next save
+// removes the user's own regular files of that pattern. Only one copy of the program saves to a
+// path at a time (the single-instance lock), so none of them is still being written.
+void RemoveLeftoverTemporaryFiles(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const size_t slash = path.rfind('/');
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int saved = errno;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (!IsTemporaryNameOf(entry->d_name, fileName)) continue;
+            struct stat info {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+                ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+        ::closedir(dir);
+    }
+    errno = saved;
+}
+
 }  // namespace
 
 std::string SavedMemoryFile::MakeFileName(std::string_view appName) {
@@ -75,11 +119,29 @@ std::string SavedMemoryFile::TempDirectory() {
 }
 
 std::string SavedMemoryFile::DefaultPath(std::string_view appName) {
+    return UserStateFolder() + "/" + std::string(appName) + "/" + MakeFileName(appName);
+}
+
+std::string SavedMemoryFile::LegacyPath(std::string_view appName) {
     return TempDirectory() + "/" + MakeFileName(appName);
 }
 
+bool SavedMemoryFile::MakeFoldersFor(const std::string& path) { return MakePrivateFolders(FolderOf(path)); }
+
+bool SavedMemoryFile::AdoptLegacyFile(const std::string& legacy, const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 || errno != ENOENT) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(legacy, bytes)) return false;
+    if (!MakeFoldersFor(path) || !Write(path, bytes)) return false;
+    // Read once: from now on the file in the state folder is the one.
+    ::unlink(legacy.c_str());
+    return true;
+}
+
 bool SavedMemoryFile::ReadAll(const std::string& path, std::vector<uint8_t>& out) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY));
     if (fd.get() < 0) return false;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return false;
@@ -109,7 +171,8 @@ bool SavedMemoryFile::ReadAll(const std::string& path, std::vector<uint8_t>& out
 }
 
 bool SavedMemoryFile::Write(const std::string& path, std::span<const uint8_t> bytes) {
-    std::string pattern = path + ".XXXXXX";
+    RemoveLeftoverTemporaryFiles(path);
+    std::string pattern = path + kTemporarySuffix;
     // mkstemp creates the file with mode 0600 and never follows or reuses an existing name.
     FileDescriptor fd(::mkstemp(pattern.data()));
     if (fd.get() < 0) return false;

@@ -1,5 +1,5 @@
 // Runs the application tests inside one QApplication. Every run gets its own configuration,
-// runtime and temporary folders, so no test touches the user's profile or a running emulator.
+// state, runtime and temporary folders, so no test touches the user's profile or a running emulator.
 #include <gtest/gtest.h>
 
 #include <QApplication>

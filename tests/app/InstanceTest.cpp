@@ -14,20 +14,22 @@
 
 namespace {
 
-// Every test gets its own runtime folder, so it never meets a lock of another test or program.
+// Every test gets its own state folder, so it never meets a lock of another test or program.
 class InstanceTest : public ::testing::Test {
   protected:
-    QTemporaryDir runtime;
+    QTemporaryDir state;
+    QByteArray oldState = qgetenv("XDG_STATE_HOME");
     QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     QStringList errors;
     void SetUp() override {
-        QFile::setPermissions(runtime.path(),
+        QFile::setPermissions(state.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
         SetErrorBoxHook([this](const QString& t) { errors << t; });
     }
     void TearDown() override {
         SetErrorBoxHook({});
+        qputenv("XDG_STATE_HOME", oldState);
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
     }
     static bool WaitFor(const std::function<bool()>& done) {
@@ -61,7 +63,52 @@ TEST_F(InstanceTest, BothNamesAreIndependentLocks) {
     EXPECT_TRUE(local.Acquire());
     EXPECT_NE(InstanceMutex::LockPath("Global\\VORNE kv-QD Emulator Gb"),
               InstanceMutex::LockPath("VORNE kv-QD Emulator"));
-    EXPECT_TRUE(InstanceMutex::LockPath("Global\\VORNE kv-QD Emulator Gb").startsWith(runtime.path() + '/'));
+    EXPECT_TRUE(InstanceMutex::LockPath("Global\\VORNE kv-QD Emulator Gb")
+                    .startsWith(state.path() + "/VORNE/ZORAQ/TAVROLIN/"));
+}
+
+// A copy started without XDG_RUNTIME_DIR (from su, ssh or cron) or with another one must still
+// find the running copy: the lock and the raise request do not depend on that variable.
+TEST_F(InstanceTest, SecondCopyFindsTheFirstWhateverItsRuntimeFolder) {
+    QTemporaryDir otherRuntime;
+    struct Case {
+        const char* what;
+        QByteArray runtimeOfSecond;  // empty: unset
+    } cases[] = {
+        {"no XDG_RUNTIME_DIR", {}},
+        {"another XDG_RUNTIME_DIR", otherRuntime.path().toLocal8Bit()},
+    };
+    for (const auto& c : cases) {
+        int raised = 0;
+        qputenv("XDG_RUNTIME_DIR", state.path().toLocal8Bit());
+        InstanceMutex first("VORNE kv-QD Emulator");
+        ASSERT_TRUE(first.Acquire()) << c.what;
+        InstanceServer server([&] { ++raised; });
+        ASSERT_TRUE(server.Listen()) << c.what;
+
+        if (c.runtimeOfSecond.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", c.runtimeOfSecond);
+        InstanceMutex second("VORNE kv-QD Emulator");
+        EXPECT_FALSE(second.Acquire()) << c.what;
+        EXPECT_TRUE(WaitFor([&] { return raised == 1; })) << c.what;
+        EXPECT_TRUE(errors.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(InstanceTest, StateFolderIsMadePrivateWhenMissing) {
+    const QString nested = state.path() + "/new/state";
+    qputenv("XDG_STATE_HOME", nested.toLocal8Bit());
+    InstanceMutex m("VORNE kv-QD Emulator");
+    EXPECT_TRUE(m.Acquire());
+    const QString folder = nested + "/VORNE/ZORAQ/TAVROLIN";
+    EXPECT_TRUE(QFile::exists(folder + "/VORNE_kv-QD_Emulator.lock"));
+    for (const QString& f : {folder, nested})
+        EXPECT_EQ(QFile::permissions(f) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                           QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions{})
+            << f.toStdString();
 }
 
 TEST_F(InstanceTest, NoRunningCopyToRaise) {
@@ -88,7 +135,7 @@ TEST_F(InstanceTest, LockOfACrashedCopyIsRecovered) {
 
 TEST_F(InstanceTest, LockThatCannotBeCreatedShowsTheErrorBox) {
     // A folder that does not exist: the lock is neither held by another copy nor creatable.
-    InstanceMutex m("VORNE kv-QD Emulator", runtime.path() + "/missing/folder");
+    InstanceMutex m("VORNE kv-QD Emulator", state.path() + "/missing/folder");
     EXPECT_FALSE(m.Acquire());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].endsWith("\n 0x00000008")) << errors[0].toStdString();

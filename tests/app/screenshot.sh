@@ -8,7 +8,7 @@ mkdir -p "$(dirname "$out")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/runtime"
-XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch" \
+XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch" \
 QT_QPA_PLATFORM=xcb TAVROLIN_SCREENSHOT="$out" \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$build/bin/app_window_tests" --gtest_filter='MainWindowTest.Screenshot'

@@ -1,6 +1,7 @@
 // The headless runner as its users call it: the program, its exit codes and its output format.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
@@ -11,11 +12,12 @@ namespace {
 
 struct RunResult {
     int exitCode;
-    std::vector<std::string> lines;  // standard output
+    std::vector<std::string> lines;  // standard output, or with standard error when asked
 };
 
-RunResult RunRunner(const std::string& arguments) {
-    const std::string command = std::string(U8_RUNNER) + " " + arguments + " 2>/dev/null";
+RunResult RunRunner(const std::string& arguments, bool withErrors = false) {
+    const std::string command =
+        std::string(U8_RUNNER) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     std::string output;
@@ -68,8 +70,31 @@ TEST(Runner, BadInputExitsWithTwo) {
         "--timeout",
         "--ram /nonexistent-dir/ram.tmp AC",
         "--ram / AC",
+        "0x120,0x20",
+        "0x10,0x100",
     };
     for (const char* arguments : cases) EXPECT_EQ(RunRunner(arguments).exitCode, 2) << arguments;
+}
+
+// The firmware reads each code as one byte: 0x120 would arrive as 0x20, another key.
+TEST(Runner, CodeAboveOneByteIsRefusedWithAMessage) {
+    const RunResult r = RunRunner("0x120,0x20", true);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0], "u8calc-run: key code 0x120 in '0x120,0x20' is out of range (0x00 to 0xFF)");
+}
+
+// Every refused key costs the firmware a short flash, so a long row of them outlasts the
+// time-out although the firmware takes each one: the message says so.
+TEST(Runner, TimeOutAfterRefusedKeysSaysTheyChangedNothing) {
+    std::string keys;
+    for (int i = 0; i < 100; ++i) keys += " UP";  // no history yet: every UP is refused
+    const RunResult r = RunRunner("--timeout 10" + keys, true);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_FALSE(r.lines.empty());
+    const std::string& message = r.lines.back();
+    EXPECT_NE(message.find("changed nothing on the display"), std::string::npos) << message;
+    EXPECT_EQ(message.find("did not wait for a key again"), std::string::npos) << message;
 }
 
 TEST(Runner, RamFileOfAnotherApplicationNameIsRefused) {
@@ -79,7 +104,11 @@ TEST(Runner, RamFileOfAnotherApplicationNameIsRefused) {
     EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
     EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
     EXPECT_EQ(RunRunner("--ram " + ram + " --app-name Second AC").exitCode, 2);
+    // The refused file stays as it was, and a copy of it beside it, as the program keeps one.
+    EXPECT_EQ(::access((ram + ".rejected").c_str(), R_OK), 0);
+    EXPECT_EQ(RunRunner("--ram " + ram + " --app-name First AC").exitCode, 0);
     std::remove(ram.c_str());
+    std::remove((ram + ".rejected").c_str());
     ::rmdir(dir);
 }
 

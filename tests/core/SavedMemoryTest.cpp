@@ -2,16 +2,21 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/CoreProfile.h"
 #include "core/SavedMemory.h"
 #include "core/SavedMemoryFile.h"
 #include "core/SavedMemoryKey.h"
+#include "core/UserFolders.h"
 
 namespace {
 
@@ -47,6 +52,56 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnvironment {
+  public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr, old ? old : ""});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->wasSet)
+                ::setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                ::unsetenv(it->name.c_str());
+        }
+    }
+
+  private:
+    struct Saved {
+        std::string name;
+        bool wasSet;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// Runs what in a child process and gives its exit code, or -1 when it has not ended within ten
+// seconds (it is then killed): a read that blocks must fail the test, not hang it.
+int ExitCodeInChild(const std::function<int()>& what) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(what());
+    for (int i = 0; i < 1000; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
 // A private scratch directory, removed afterwards.
 class SavedMemoryFileTest : public ::testing::Test {
   protected:
@@ -77,17 +132,43 @@ TEST(SavedMemoryName, FileNameFollowsTheLowBytesOfModelAndAppName) {
     for (const auto& c : cases) EXPECT_EQ(SavedMemoryFile::MakeFileName(c.appName), c.expected) << c.appName;
 }
 
-TEST(SavedMemoryName, TempDirectoryComesFromTmpdirWithoutTrailingSlash) {
-    const char* old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    ::setenv("TMPDIR", "/var/tmp///", 1);
-    EXPECT_EQ(SavedMemoryFile::DefaultPath("Emu"), "/var/tmp/6b762d34302f313730545220512f51204754456d75.tmp");
-    ::setenv("TMPDIR", "", 1);
+TEST(SavedMemoryName, EarlierPlaceIsTheTemporaryDirectoryWithoutTrailingSlash) {
+    ScopedEnvironment env;
+    env.Set("TMPDIR", "/var/tmp///");
+    EXPECT_EQ(SavedMemoryFile::LegacyPath("Emu"), "/var/tmp/6b762d34302f313730545220512f51204754456d75.tmp");
+    env.Set("TMPDIR", "");
     EXPECT_EQ(SavedMemoryFile::TempDirectory(), "/tmp");
-    if (old)
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
+}
+
+// The file survives a reboot and is the user's alone: the state folder, never the shared /tmp.
+TEST(SavedMemoryName, FileLivesInTheUsersStateFolderUnderTheApplication) {
+    struct Case {
+        const char* stateHome;  // nullptr: unset
+        const char* home;
+        const char* expectedFolder;
+    } cases[] = {
+        {"/srv/state", "/home/u", "/srv/state/VORNE/ZORAQ/TAVROLIN/Emu/"},
+        {"/srv/state/", "/home/u", "/srv/state/VORNE/ZORAQ/TAVROLIN/Emu/"},
+        {nullptr, "/home/u", "/home/u/.local/state/VORNE/ZORAQ/TAVROLIN/Emu/"},
+        {"", "/home/u/", "/home/u/.local/state/VORNE/ZORAQ/TAVROLIN/Emu/"},
+        // Only an absolute path counts as a state folder.
+        {"relative/state", "/home/u", "/home/u/.local/state/VORNE/ZORAQ/TAVROLIN/Emu/"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment env;
+        env.Set("XDG_STATE_HOME", c.stateHome);
+        env.Set("HOME", c.home);
+        env.Set("TMPDIR", "/tmp");
+        EXPECT_EQ(SavedMemoryFile::DefaultPath("Emu"),
+                  std::string(c.expectedFolder) + "6b762d34302f313730545220512f51204754456d75.tmp")
+            << (c.stateHome ? c.stateHome : "(unset)");
+    }
+    // Without HOME the password database names the home folder.
+    ScopedEnvironment env;
+    env.Set("XDG_STATE_HOME", nullptr);
+    env.Set("HOME", nullptr);
+    EXPECT_EQ(UserStateFolder().rfind('/', 0), 0u);
+    EXPECT_NE(UserStateFolder().find("/.local/state/VORNE/ZORAQ/TAVROLIN"), std::string::npos);
 }
 
 TEST(SavedMemoryRecord, LayoutForAppNameEmu) {
@@ -290,6 +371,117 @@ TEST_F(SavedMemoryFileTest, FileOfAnotherUserIsNotRead) {
     CalculatorRam out{};
     EXPECT_FALSE(LoadEncryptedMemory(path, "Emu", profile, out));
     EXPECT_EQ(out, CalculatorRam{});
+}
+
+TEST_F(SavedMemoryFileTest, NothingButTheUsersOwnRegularFileIsOpenedAndNothingBlocks) {
+    const fs::path good = dir / "good.tmp";
+    ASSERT_TRUE(SaveEncryptedMemory(good, PatternRam(4), "Emu", profile));
+    const fs::path fifo = dir / "fifo.tmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path link = dir / "link.tmp";
+    fs::create_symlink(good, link);
+    for (const fs::path& path : {fifo, link}) {
+        // Opening a FIFO for reading would wait for a writer for ever.
+        const int code = ExitCodeInChild([&] {
+            CalculatorRam out{};
+            return LoadEncryptedMemory(path, "Emu", profile, out) ? 1 : 0;
+        });
+        EXPECT_EQ(code, 0) << path << (code == -1 ? ": the load blocked" : "");
+        EXPECT_FALSE(fs::exists(path.string() + SavedMemoryFile::kRejectedSuffix)) << "not ours: no copy";
+    }
+    CalculatorRam out{};
+    EXPECT_TRUE(LoadEncryptedMemory(good, "Emu", profile, out));
+}
+
+// A file that is read but not restored is overwritten at exit with fresh memory: one copy of it
+// stays beside it, and the next rejected file replaces that copy.
+TEST_F(SavedMemoryFileTest, RejectedFileIsKeptBesideItOnce) {
+    const fs::path path = dir / SavedMemoryFile::MakeFileName("Emu");
+    const fs::path kept = path.string() + SavedMemoryFile::kRejectedSuffix;
+    ASSERT_TRUE(SaveEncryptedMemory(path, PatternRam(6), "Emu", profile));
+    std::vector<uint8_t> damaged = ReadFile(path);
+    damaged[100] ^= 0x01;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* appName;
+    } cases[] = {
+        {"one flipped byte", damaged, "Emu"},
+        {"another application's record", ReadFile(path), "Emv"},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                      static_cast<std::streamsize>(c.bytes.size()));
+        }
+        CalculatorRam out{};
+        EXPECT_FALSE(LoadEncryptedMemory(path, c.appName, profile, out)) << c.what;
+        EXPECT_EQ(ReadFile(kept), c.bytes) << c.what;
+        EXPECT_EQ(ModeOf(kept), 0600u) << c.what;
+        // The next save replaces the file but not the copy.
+        ASSERT_TRUE(SaveEncryptedMemory(path, CalculatorRam{}, c.appName, profile));
+        EXPECT_EQ(ReadFile(kept), c.bytes) << c.what;
+    }
+    // An accepted file and a missing one leave the copy alone.
+    CalculatorRam out{};
+    EXPECT_TRUE(LoadEncryptedMemory(path, "Emv", profile, out));
+    EXPECT_FALSE(LoadEncryptedMemory(dir / "missing.tmp", "Emu", profile, out));
+    EXPECT_EQ(ReadFile(kept), cases[1].bytes);
+    EXPECT_FALSE(fs::exists(dir / "missing.tmp.rejected"));
+}
+
+TEST_F(SavedMemoryFileTest, SaveRemovesTheTemporaryFilesOfAnInterruptedSave) {
+    const fs::path path = dir / "saved.tmp";
+    struct Entry {
+        const char* name;
+        bool leftover;
+    } entries[] = {
+        {"saved.tmp.Ab3xYz", true},    {"saved.tmp.000000", true},
+        {"saved.tmp.Ab3xY", false},  // not what a save leaves
+        {"saved.tmp.Ab3xYzz", false},  {"saved.tmp.Ab-xYz", false},
+        {"saved.tmp.rejected", false}, {"other.tmp.Ab3xYz", false},
+    };
+    for (const auto& e : entries) std::ofstream(dir / e.name) << "partial";
+    // A folder of that pattern is not a file the save left.
+    fs::create_directory(dir / "saved.tmp.Folder");
+    ASSERT_TRUE(SaveEncryptedMemory(path, PatternRam(3), "Emu", profile));
+    for (const auto& e : entries) EXPECT_EQ(fs::exists(dir / e.name), !e.leftover) << e.name;
+    EXPECT_TRUE(fs::is_directory(dir / "saved.tmp.Folder"));
+    CalculatorRam out{};
+    EXPECT_TRUE(LoadEncryptedMemory(path, "Emu", profile, out));
+}
+
+// Earlier versions kept the file in the temporary directory: it is moved to the state folder
+// once, when that holds no file yet.
+TEST_F(SavedMemoryFileTest, FileInTheEarlierPlaceMovesOnce) {
+    const fs::path legacy = dir / "tmp" / "saved.tmp";
+    const fs::path path = dir / "state" / "VORNE" / "Emu" / "saved.tmp";
+    fs::create_directories(legacy.parent_path());
+    ASSERT_TRUE(SaveEncryptedMemory(legacy, PatternRam(11), "Emu", profile));
+    const std::vector<uint8_t> bytes = ReadFile(legacy);
+
+    ASSERT_TRUE(SavedMemoryFile::AdoptLegacyFile(legacy, path));
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_FALSE(fs::exists(legacy));
+    for (const fs::path& folder : {path.parent_path(), path.parent_path().parent_path(), dir / "state"})
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+    CalculatorRam out{};
+    ASSERT_TRUE(LoadEncryptedMemory(path, "Emu", profile, out));
+    EXPECT_EQ(out, PatternRam(11));
+
+    // A file already in the state folder wins; the earlier one is not read.
+    ASSERT_TRUE(SaveEncryptedMemory(legacy, PatternRam(12), "Emu", profile));
+    EXPECT_FALSE(SavedMemoryFile::AdoptLegacyFile(legacy, path));
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_TRUE(fs::exists(legacy));
+
+    // Something that is no file of ours in the earlier place is not taken, and nothing blocks.
+    fs::remove(legacy);
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(legacy.c_str(), 0600), 0);
+    EXPECT_EQ(ExitCodeInChild([&] { return SavedMemoryFile::AdoptLegacyFile(legacy, path) ? 1 : 0; }), 0);
+    EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ void KeyPresser::OnCoreMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
     if (message != WM_EMU_LCD_REFRESH || core.LcdBlank() || handlingStaleCall || done) return;
     // The previous key has not been taken yet.
     if (core.Count() != 0) return;
+    const LcdImage now = core.GetLcdImage();
+    if (next > 0) unchangedInARow = now == shownAtPress ? unchangedInARow + 1 : 0;
+    shownAtPress = now;
     if (next < keys.size()) {
         const RunnerKey& key = keys[next++];
         if (trace) std::fprintf(stderr, "press %s\n", key.name.c_str());
@@ -33,7 +36,7 @@ void KeyPresser::OnCoreMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
         return;
     }
     done = true;
-    screen = core.GetLcdImage();
+    screen = now;
 }
 
 bool KeyPresser::Run(std::chrono::steady_clock::time_point deadline) {

@@ -39,6 +39,10 @@ class KeyPresser final : public CoreNotify {
     const LcdImage& Screen() const { return screen; }
     // Keys pressed so far.
     size_t Pressed() const { return next; }
+    // How many of the last keys taken left the display as it was. The firmware refuses a key
+    // (one more token on a full input line, UP at the oldest history entry) with a short flash
+    // and no other change; a key typed beyond the visible part of the line counts as well.
+    size_t UnchangedInARow() const { return unchangedInARow; }
 
   private:
     U8Control& core;
@@ -49,6 +53,8 @@ class KeyPresser final : public CoreNotify {
     size_t next = 0;
     bool done = false;
     LcdImage screen{};
+    LcdImage shownAtPress{};
+    size_t unchangedInARow = 0;
 
     std::mutex mutex;
     std::condition_variable posted;

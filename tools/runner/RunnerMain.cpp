@@ -21,6 +21,7 @@
 #include "LcdText.h"
 #include "core/CalculatorMemory.h"
 #include "core/CoreProfile.h"
+#include "core/ModelName.h"
 #include "core/U8Control.h"
 
 namespace {
@@ -82,21 +83,25 @@ RunnerKey ParseKey(const std::string& text) {
     if (comma != std::string::npos) {
         const auto code1 = ParseCode(std::string_view(text).substr(0, comma));
         const auto code2 = ParseCode(std::string_view(text).substr(comma + 1));
-        if (code1 && code2) return {text, {*code1, *code2}};
+        if (code1 && code2) {
+            // The firmware reads each code as one byte: a larger value would become another key.
+            for (const int code : {*code1, *code2}) {
+                if (code > 0xFF) {
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "0x%X", code);
+                    Fail("key code " + std::string(hex) + " in '" + text +
+                         "' is out of range (0x00 to 0xFF)");
+                }
+            }
+            return {text, {*code1, *code2}};
+        }
     }
     Fail("unknown key '" + text + "' (see --list-keys)");
 }
 
-std::string BaseName(const char* path) {
-    std::string name = path != nullptr ? path : "u8calc-run";
-    if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
-    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-    return name;
-}
-
 Options ParseArguments(int argc, char** argv) {
     Options options;
-    options.appName = BaseName(argc > 0 ? argv[0] : nullptr);
+    options.appName = ApplicationNameFromPath(argc > 0 && argv[0] != nullptr ? argv[0] : "", "u8calc-run");
     bool keysOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -203,9 +208,18 @@ int main(int argc, char** argv) {
     const bool finished = window.Run(deadline);
     core.Stop();
     if (!finished) {
-        Fail("timed out after " + Seconds(options.timeoutSeconds) + " with " +
-             std::to_string(window.Pressed()) + " of " + std::to_string(options.keys.size()) +
-             " keys pressed: the firmware did not wait for a key again");
+        std::string message = "timed out after " + Seconds(options.timeoutSeconds) + " with " +
+                              std::to_string(window.Pressed()) + " of " +
+                              std::to_string(options.keys.size()) + " keys pressed: ";
+        if (const size_t unchanged = window.UnchangedInARow(); unchanged > 0) {
+            message += "the firmware took them, but the last " + std::to_string(unchanged) +
+                       " changed nothing on the display (it refuses a key it cannot take, such as one "
+                       "more on a full input line, with a short flash each): give a longer --timeout "
+                       "or fewer keys";
+        } else {
+            message += "the firmware did not wait for a key again";
+        }
+        Fail(message);
     }
     if (options.ramFile && !SaveCalculatorMemory(core, profile, options.appName, *options.ramFile)) {
         Fail("cannot write '" + *options.ramFile + "': " + std::strerror(errno));
