@@ -1,6 +1,6 @@
-// The main window with the real core for the capture and pop-up display tests: started and closed
-// as the program does, with a scratch profile and saved-RAM file, and helpers to freeze the
-// firmware and put a display image of the test's choosing into display memory.
+// The main window with the real core for the window tests (capture, pop-up display, QR code):
+// started and closed as the program does, with a scratch profile and saved-RAM file, and helpers
+// to freeze the firmware and put a display image of the test's choosing into display memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@
 #include "TempProfile.h"
 #include "sim/SimU8.h"
 
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+// The limit is only how long a failing test waits; a slow (sanitized) build must not fail.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QTest::qWait(10);

@@ -53,6 +53,9 @@ TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreOpened) {
     }
     EXPECT_FALSE(OpenWebAddress(QStringLiteral("https://example.com/") + QString(3000, QLatin1Char('a'))))
         << "an over-long text is no address";
+    const QString longest = QStringLiteral("https://example.com/").leftJustified(kMaxWebAddressLength, 'a');
+    EXPECT_TRUE(OpenWebAddress(longest)) << "the longest address";
+    EXPECT_FALSE(OpenWebAddress(longest + QLatin1Char(' '))) << "the limit counts blanks at the ends too";
 }
 
 struct LinkFixture : ::testing::Test {

@@ -5,7 +5,6 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -16,11 +15,12 @@
 #include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
 #include "EmulatorSettings.h"
+#include "EmulatorWindow.h"
 #include "MonitorList.h"
 #include "QRDialog.h"
 #include "Tavrolin_ToolBar.h"
-#include "TempProfile.h"
 #include "TestFirmware.h"
+#include "WebAddress.h"
 #include "core/LcdImage.h"
 #include "sim/SimU8.h"
 
@@ -85,13 +85,6 @@ const std::vector<LinkCase> kLinkCases = {
 
 using testfw::Fill;
 using testfw::Ram;
-
-bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(5);
-    return done();
-}
 
 void SetDot(LcdImage& lcd, int x, int y) {
     lcd[kLcdRowStride * (1 + static_cast<size_t>(y)) + static_cast<size_t>(x) / 8] |=
@@ -212,26 +205,14 @@ std::string QrProgram() {
     return s.str();
 }
 
-class QrWindowTest : public ::testing::Test {
+class QrWindowTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    QTemporaryDir ramDir;
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
-
     static void SetUpTestSuite() { testfw::UseProgram(testfw::AssembleProgram(QrProgram())); }
 
     void SetUp() override { Fill(0xD000, 0x10, 0); }
 
-    void Start() {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>((ramDir.path() + "/calculator.tmp").toStdString());
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-    }
     void TearDown() override {
-        if (!dlg) return;
-        dlg->close();
-        dlg.reset();
+        EmulatorWindow::TearDown();
         SetMonitorSource({});
     }
 
@@ -561,8 +542,7 @@ TEST_F(QrWindowTest, ZoomChosenInTheWindowOutlivesTheProgram) {
     QPointer<QRDialog> closed = Qr();
     closed->close();
     ASSERT_TRUE(WaitFor([&] { return closed.isNull(); }));
-    dlg->close();
-    dlg.reset();
+    Close();
     EXPECT_EQ(EmulatorSettings(true).qrZoom, 4) << "the main window's exit must not write an older zoom";
     EXPECT_NE(EmulatorSettings(true).qrRect, WinRect{});
     Start();
