@@ -1,6 +1,7 @@
-// The main window with the real core for the window tests (capture, pop-up display, QR code):
-// started and closed as the program does, with a scratch profile and saved-RAM file, and helpers
-// to freeze the firmware and put a display image of the test's choosing into display memory.
+// The main window with the real core for the window tests (capture, pop-up display, QR code, key
+// log): started and closed as the program does, with a scratch profile and saved-RAM file, and
+// helpers to freeze the firmware and put a display image of the test's choosing into display
+// memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ class EmulatorWindow : public ::testing::Test {
     void Close() {
         dlg->close();
         dlg.reset();
+        // The tool windows the main window deleted later go now, before the next test's windows.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void TearDown() override {
         if (dlg) Close();
