@@ -24,11 +24,11 @@
 #include "CTavrolinEmulatorDlg.h"
 #include "CUrlLinkedStaticText.h"
 #include "EmulatorSettings.h"
+#include "EmulatorWindow.h"
 #include "HelpDocuments.h"
 #include "InstallInfo.h"
 #include "ModelName.h"
 #include "Profile.h"
-#include "TempProfile.h"
 
 namespace {
 
@@ -139,23 +139,11 @@ TEST(ProductInfo, VersionText) { EXPECT_EQ(ProductInfo().GetVersion(), QStringLi
 
 // ------------------------------------------------------------------ the Help menu's commands
 
-class HelpMenuTest : public ::testing::Test {
+class HelpMenuTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    QTemporaryDir ramDir;
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
     UrlRecorder recorder;
 
-    void SetUp() override {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>((ramDir.path() + "/calculator.tmp").toStdString());
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-    }
-    void TearDown() override {
-        dlg->close();
-        dlg.reset();
-    }
+    void SetUp() override { Start(); }
     // Chooses a menu item as the user does: the menu opens (its texts and checks are set), then
     // the item is triggered.
     void Choose(int id) {
