@@ -413,9 +413,9 @@ TEST_F(KeylogWindowTest, NoContextMenuWhileTheMainWindowShowsAModalDialog) {
     dlg->SetModalDialog(nullptr, false);
 }
 
-// Under Xvfb (tests/keylog/clipboard_x11.sh): the copy as another program on the display reads it.
+// Under Xvfb (tests/app/xvfb.sh): the copy as another program on the display reads it.
 TEST_F(KeylogWindowTest, X11ClipboardReadByAnotherProgram) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (clipboard_x11.sh)";
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (tests/app/xvfb.sh)";
     Start();
     KeylogEditor* log = Open();
     for (Pair p : {kSeven, kSin, kSeven}) Click(p);
