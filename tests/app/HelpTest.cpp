@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,26 +28,9 @@
 #include "InstallInfo.h"
 #include "ModelName.h"
 #include "Profile.h"
+#include "UrlRecorder.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    UrlRecorder() {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~UrlRecorder() override {
-        for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-  public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-
-  private:
-    static constexpr const char* kSchemes[] = {"file", "http", "https"};
-};
 
 // A record of the test's own, in a scratch folder, read instead of the program's.
 class TestRecord {
@@ -359,5 +341,3 @@ TEST(BuiltDocuments, TheLicenceIsAnRtfOfTheMitLicence) {
 }
 
 }  // namespace
-
-#include "HelpTest.moc"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -20,18 +19,10 @@
 #include "QRDialog.h"
 #include "Tavrolin_ToolBar.h"
 #include "TestFirmware.h"
+#include "UrlRecorder.h"
 #include "WebAddress.h"
 #include "core/LcdImage.h"
 #include "sim/SimU8.h"
-
-// Receives the addresses that the window hands to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-  public:
-    std::vector<QUrl> opened;
-  public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
 
 namespace {
 
@@ -366,15 +357,13 @@ TEST_F(QrWindowTest, KeysTypedInTheWindowReachTheCalculatorAndNeverCloseIt) {
 }
 
 TEST_F(QrWindowTest, ClickOpensOnlyWebAddresses) {
-    UrlCatcher catcher;
-    for (const char* scheme : {"https", "http", "file", "javascript", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
+    UrlRecorder recorder;
     Start();
     Press(kShowCodeA);
     ASSERT_NE(Qr(), nullptr);
     ClickPicture();
-    ASSERT_EQ(catcher.opened.size(), 1u);
-    EXPECT_EQ(catcher.opened[0], QUrl(QString::fromStdString(kTextA)));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl(QString::fromStdString(kTextA)));
 
     for (size_t i = 0; i < kLinkCases.size(); ++i) {
         const LinkCase& c = kLinkCases[i];
@@ -382,24 +371,22 @@ TEST_F(QrWindowTest, ClickOpensOnlyWebAddresses) {
         ASSERT_NE(Qr(), nullptr) << c.what;
         const std::string text = c.text + std::string(static_cast<size_t>(c.fill), 'a');
         ASSERT_EQ(Qr()->Url(), QString::fromStdString(text)) << c.what;
-        catcher.opened.clear();
+        recorder.opened.clear();
         ClickPicture();
         if (c.opens) {
-            ASSERT_EQ(catcher.opened.size(), 1u) << c.what;
-            EXPECT_EQ(catcher.opened[0], QUrl(QString::fromStdString(text))) << c.what;
+            ASSERT_EQ(recorder.opened.size(), 1) << c.what;
+            EXPECT_EQ(recorder.opened[0], QUrl(QString::fromStdString(text))) << c.what;
         } else {
-            EXPECT_TRUE(catcher.opened.empty())
-                << c.what << ": " << catcher.opened[0].toString().toStdString();
+            EXPECT_TRUE(recorder.opened.empty())
+                << c.what << ": " << recorder.opened[0].toString().toStdString();
         }
         EXPECT_TRUE(Qr()->isVisible()) << c.what << ": the window keeps its picture";
     }
     // A click on the toolbar is no click on the code.
     Press(kShowCodeA);
-    catcher.opened.clear();
+    recorder.opened.clear();
     QTest::mouseClick(Qr()->ToolBar(), Qt::LeftButton, {}, QPoint(Qr()->ToolBar()->width() - 2, 2));
-    EXPECT_TRUE(catcher.opened.empty());
-    for (const char* scheme : {"https", "http", "file", "javascript", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    EXPECT_TRUE(recorder.opened.empty());
 }
 
 TEST_F(QrWindowTest, CaptureHoldsTheZoomedCodeWithoutMargin) {
@@ -553,5 +540,3 @@ TEST_F(QrWindowTest, ZoomChosenInTheWindowOutlivesTheProgram) {
 }
 
 }  // namespace
-
-#include "QrWindowTest.moc"
