@@ -145,13 +145,9 @@ TEST_F(UpdateNoticeTest, OnlyAnUpdateAnswerShowsTheNotice) {
 }
 
 TEST_F(UpdateNoticeTest, NoListenerShowsNothing) {
-    quint16 port = 0;
-    {
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress(QHostAddress::LocalHost), 0));
-        port = closed.serverPort();
-    }
-    profile::WriteString("UPDATE_HOST", QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const QString nobody = AddressWithoutListener();
+    ASSERT_FALSE(nobody.isEmpty());
+    profile::WriteString("UPDATE_HOST", nobody);
     Start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dlg->UpdateManager()->result == -1 && !dlg->UpdateManager()->IsBusy(); }, 10000));
