@@ -56,7 +56,7 @@ void CTavrolinEmulatorDlg::OnKeyLog() {
     CheckKeylogButtons(true);
     // Now with the toolbar's height; a place outside the work area is brought back into it.
     WinRect r = editor->GetInitialRect();
-    if (ClampRectToPrimaryWorkArea(&r)) editor->MoveToRect(r);
+    if (ClampRectToPrimaryWorkArea(&r)) editor->ApplyWindowRect(r);
     // Opening the log leaves the main window active.
     activateWindow();
     face->setFocus(Qt::OtherFocusReason);

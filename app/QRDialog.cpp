@@ -1,8 +1,6 @@
 #include "QRDialog.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,7 +13,9 @@
 #include "EmulatorSettings.h"
 #include "MonitorList.h"
 #include "Tavrolin_ToolBar.h"
+#include "WebAddress.h"
 #include "core/CoreMessages.h"
+#include "display/CopyDcToClipboard.h"
 #include "display/LcdImage.h"
 
 namespace {
@@ -29,17 +29,6 @@ constexpr int kTemplateRowBytes = 8;
 
 int UnitOf(int version) { return version == 3 ? 58 : 61; }
 }  // namespace
-
-QUrl WebAddressFromText(const QString& text) {
-    if (text.isEmpty() || text.size() > kMaxWebAddressLength) return {};
-    // Strict parsing: a text with blanks or stray characters is not taken as an address.
-    const QUrl u(text, QUrl::StrictMode);
-    if (!u.isValid()) return {};
-    const QString scheme = u.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return {};
-    if (u.host().isEmpty()) return {};
-    return u;
-}
 
 QRDialog::QRDialog(CTavrolinEmulatorDlg* parent) : CTavrolinDialog(parent), parentWnd(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -117,25 +106,20 @@ QImage QRDialog::CodeImage(bool blank) const {
     return image;
 }
 
+QImage QRDialog::ZoomedCode(bool blank) const {
+    const int side = zoom * Unit();
+    return CodeImage(blank).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 void QRDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The dialog's background is white; during a drag only the white shows.
     p.fillRect(rect(), Qt::white);
     if (destroyed || sizing) return;
-    const int side = zoom * Unit();
-    p.drawImage(QPoint(kMargin, toolbarHeight + kMargin),
-                CodeImage(showBlank).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    p.drawImage(QPoint(kMargin, toolbarHeight + kMargin), ZoomedCode(showBlank));
 }
 
 // ------------------------------------------------------------------ sizes and places
-
-QSize QRDialog::FrameBorder() const {
-    const QSize border = frameGeometry().size() - size();
-    // Until the window system has framed this window, the main window's frame stands in: it
-    // carries the same title bar and borders.
-    if (border.isEmpty() && parentWnd) return parentWnd->frameGeometry().size() - parentWnd->size();
-    return border;
-}
 
 void QRDialog::GetFrameExtent(int* extraW, int* extraH) const {
     const QSize border = FrameBorder();
@@ -146,11 +130,6 @@ void QRDialog::GetFrameExtent(int* extraW, int* extraH) const {
 QSize QRDialog::ExactClientSize() const {
     const int side = zoom * Unit();
     return QSize(side + 2 * kMargin, side + 2 * kMargin + toolbarHeight);
-}
-
-WinRect QRDialog::WindowRect() const {
-    const QSize border = FrameBorder();
-    return {x(), y(), x() + width() + border.width(), y() + height() + border.height()};
 }
 
 int QRDialog::MaxZoom() const {
@@ -186,11 +165,8 @@ void QRDialog::SetZoom(int z) {
 }
 
 void QRDialog::SetWindowRect(const WinRect& r) {
-    const QSize border = FrameBorder();
     placing = true;
-    requestedSize = QSize(std::max(r.Width() - border.width(), 1), std::max(r.Height() - border.height(), 1));
-    resize(requestedSize);
-    move(r.left, r.top);
+    CTavrolinDialog::ApplyWindowRect(r);
     requestedSize = size();
     placing = false;
 }
@@ -337,26 +313,17 @@ void QRDialog::OnFit() {
 }
 
 void QRDialog::OnCapture() {
+    // Exactly the zoomed code, without the margin.
     const int side = zoom * Unit();
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        p.drawImage(QPoint(0, 0),
-                    CodeImage(false).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
+    CopyDcToClipboard(ZoomedCode(false), side, side);
 }
 
 // ------------------------------------------------------------------ the link
 
 bool QRDialog::OpenUrlInBrowser() {
-    if (!url) return false;
     // Only a web address is opened, and only through the desktop's own handler: the text
     // comes from the calculator and must not pick a program, a file or a script.
-    const QUrl address = WebAddressFromText(*url);
-    if (!address.isValid()) return false;
-    return QDesktopServices::openUrl(address);
+    return url && OpenWebAddress(*url);
 }
 
 void QRDialog::mousePressEvent(QMouseEvent* e) {

@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QString>
 #include <QTimer>
-#include <QUrl>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -21,11 +20,6 @@
 
 class CTavrolinEmulatorDlg;
 class Tavrolin_ToolBar;
-
-// The QR text as a web address to open: valid only for an http or https URL with a host and at
-// most kMaxWebAddressLength characters; an invalid QUrl for anything else.
-inline constexpr int kMaxWebAddressLength = 2048;
-QUrl WebAddressFromText(const QString& text);
 
 class QRDialog : public CTavrolinDialog {
     Q_OBJECT
@@ -61,18 +55,16 @@ class QRDialog : public CTavrolinDialog {
     bool IsSizing() const { return sizing; }
     const std::optional<QString>& Url() const { return url; }
     Tavrolin_ToolBar* ToolBar() const { return toolbar; }
-    // Width and height of the title bar and borders.
-    QSize FrameBorder() const;
     // extraW = window width - client width; extraH = window height - client height + toolbar.
     void GetFrameExtent(int* extraW, int* extraH) const;
     // The client size that shows the code at the current zoom with its margin.
     QSize ExactClientSize() const;
-    // The window rectangle with its title bar and borders, as the settings keep it.
-    WinRect WindowRect() const;
     // The largest zoom at which the window still fits the largest screen's work area.
     int MaxZoom() const;
     // The code at zoom 1 (unit x unit, white and black) as the stored picture shows it.
     QImage CodeImage(bool blank) const;
+    // The code at the current zoom, without the margin.
+    QImage ZoomedCode(bool blank) const;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -92,6 +84,7 @@ class QRDialog : public CTavrolinDialog {
 
   private:
     void SetZoom(int z);
+    // The base's placing, with the resize it makes taken as the program's, not a user's drag.
     void SetWindowRect(const WinRect& r);
     void ResizeToZoom();
     void ApplyWindowRect(bool restore);

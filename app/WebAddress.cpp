@@ -2,14 +2,11 @@
 
 #include <QDesktopServices>
 
-namespace {
-// Longer texts are not web addresses a person meant to open (browsers cut them anyway).
-constexpr qsizetype kMaxAddressLength = 2048;
-}  // namespace
-
 QUrl WebAddressToOpen(const QString& text) {
+    if (text.size() > kMaxWebAddressLength) return {};
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > kMaxAddressLength) return {};
+    if (trimmed.isEmpty()) return {};
+    // Strict parsing: a text with blanks or stray characters inside is not taken as an address.
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative()) return {};
     const QString scheme = url.scheme().toLower();

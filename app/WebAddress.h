@@ -6,6 +6,10 @@
 #include <QString>
 #include <QUrl>
 
+// Longer texts are not web addresses a person meant to open (browsers cut them anyway). The
+// limit counts the text as given, blanks at its ends included.
+inline constexpr int kMaxWebAddressLength = 2048;
+
 // The address as a URL when it may be opened, else an invalid URL.
 QUrl WebAddressToOpen(const QString& text);
 // Opens the address with the desktop's handler; false when it is not one that may be opened or

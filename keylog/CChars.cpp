@@ -19,25 +19,22 @@ CChars::~CChars() { std::free(data); }
 void CChars::Grow() {
     const unsigned long long wanted = static_cast<unsigned long long>(capacity) + growStep;
     void* block = wanted > 0xFFFFFFFFull ? nullptr : std::realloc(data, wanted);
-    if (!block) {
-        std::free(data);
-        data = nullptr;
-        capacity = length = 0;
-        throw std::bad_alloc();
-    }
+    if (!block) FailGrowth();
     data = static_cast<char*>(block);
     std::memset(data + capacity, 0, growStep);
     capacity = static_cast<unsigned>(wanted);
 }
 
+void CChars::FailGrowth() {
+    std::free(data);
+    data = nullptr;
+    capacity = length = 0;
+    throw std::bad_alloc();
+}
+
 void CChars::Reserve(unsigned long long need) {
     // A size no block can hold fails at once, as a failed growth does, rather than step by step.
-    if (need >= 0xFFFFFFFFull - growStep) {
-        std::free(data);
-        data = nullptr;
-        capacity = length = 0;
-        throw std::bad_alloc();
-    }
+    if (need >= 0xFFFFFFFFull - growStep) FailGrowth();
     // The first step makes the block even for need 0: an empty initial string gets its zeros.
     if (!data) Grow();
     while (need >= capacity) Grow();

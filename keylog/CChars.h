@@ -31,6 +31,8 @@ class CChars {
   private:
     // Grows until need < capacity.
     void Reserve(unsigned long long need);
+    // A failed growth: the block is freed, the string is null again, std::bad_alloc is thrown.
+    [[noreturn]] void FailGrowth();
 
     char* data = nullptr;
     unsigned growStep = 4096;

@@ -46,7 +46,7 @@ void KeylogEditor::Create() {
     // The first placement comes before the toolbar exists: the log is 120 pixels high then.
     // Shown first, so the frame is known when the rectangle is applied.
     show();
-    MoveToRect(GetInitialRect());
+    ApplyWindowRect(GetInitialRect());
     raise();
     fontSize = EmulatorSettings(false).LoadInt(EmulatorSettings::kKeylogFont);
     ApplyFont(fontSize);
@@ -55,14 +55,6 @@ void KeylogEditor::Create() {
         toolbarHeight = toolbar->sizeHint().height();
     }
     LayoutEdit();
-}
-
-WinRect KeylogEditor::WindowRect() const { return ToWinRect(frameGeometry()); }
-
-void KeylogEditor::MoveToRect(const WinRect& r) {
-    const QSize border = frameGeometry().size() - size();
-    resize(std::max(r.Width() - border.width(), 1), std::max(r.Height() - border.height(), 1));
-    move(r.left, r.top);
 }
 
 WinRect KeylogEditor::GetInitialRect() const {

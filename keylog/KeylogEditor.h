@@ -30,9 +30,6 @@ class KeylogEditor : public CTavrolinDialog {
     WinRect GetInitialRect() const;
     // The selection to the clipboard.
     void Copy();
-    // The window rectangle with its frame, as the settings keep it, and a move to one.
-    WinRect WindowRect() const;
-    void MoveToRect(const WinRect& r);
 
     CmRichEdit* Log() const { return logEdit; }
     Tavrolin_ToolBar* ToolBar() const { return toolbar; }

@@ -1,6 +1,7 @@
-// The main window with the real core for the capture and pop-up display tests: started and closed
-// as the program does, with a scratch profile and saved-RAM file, and helpers to freeze the
-// firmware and put a display image of the test's choosing into display memory.
+// The main window with the real core for the window tests (capture, pop-up display, QR code, key
+// log): started and closed as the program does, with a scratch profile and saved-RAM file, and
+// helpers to freeze the firmware and put a display image of the test's choosing into display
+// memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@
 #include "TempProfile.h"
 #include "sim/SimU8.h"
 
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+// The limit is only how long a failing test waits; a slow (sanitized) build must not fail.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms) QTest::qWait(10);
@@ -46,6 +48,8 @@ class EmulatorWindow : public ::testing::Test {
     void Close() {
         dlg->close();
         dlg.reset();
+        // The tool windows the main window deleted later go now, before the next test's windows.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void TearDown() override {
         if (dlg) Close();

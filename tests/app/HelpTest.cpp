@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,31 +23,14 @@
 #include "CTavrolinEmulatorDlg.h"
 #include "CUrlLinkedStaticText.h"
 #include "EmulatorSettings.h"
+#include "EmulatorWindow.h"
 #include "HelpDocuments.h"
 #include "InstallInfo.h"
 #include "ModelName.h"
 #include "Profile.h"
-#include "TempProfile.h"
+#include "UrlRecorder.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    UrlRecorder() {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~UrlRecorder() override {
-        for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-  public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-
-  private:
-    static constexpr const char* kSchemes[] = {"file", "http", "https"};
-};
 
 // A record of the test's own, in a scratch folder, read instead of the program's.
 class TestRecord {
@@ -139,23 +121,11 @@ TEST(ProductInfo, VersionText) { EXPECT_EQ(ProductInfo().GetVersion(), QStringLi
 
 // ------------------------------------------------------------------ the Help menu's commands
 
-class HelpMenuTest : public ::testing::Test {
+class HelpMenuTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    QTemporaryDir ramDir;
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
     UrlRecorder recorder;
 
-    void SetUp() override {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>((ramDir.path() + "/calculator.tmp").toStdString());
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-    }
-    void TearDown() override {
-        dlg->close();
-        dlg.reset();
-    }
+    void SetUp() override { Start(); }
     // Chooses a menu item as the user does: the menu opens (its texts and checks are set), then
     // the item is triggered.
     void Choose(int id) {
@@ -371,5 +341,3 @@ TEST(BuiltDocuments, TheLicenceIsAnRtfOfTheMitLicence) {
 }
 
 }  // namespace
-
-#include "HelpTest.moc"

@@ -2,30 +2,14 @@
 // mouse events; the desktop's browser is replaced by a URL handler that records what it is given.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
 
 #include "CUrlLinkedStaticText.h"
+#include "UrlRecorder.h"
 #include "WebAddress.h"
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    UrlRecorder() {
-        for (const char* scheme : {"http", "https", "file", "javascript", "ftp"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~UrlRecorder() override {
-        for (const char* scheme : {"http", "https", "file", "javascript", "ftp"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-  public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreOpened) {
     struct Case {
@@ -53,6 +37,9 @@ TEST(WebAddress, OnlyHttpAndHttpsWithAHostAreOpened) {
     }
     EXPECT_FALSE(OpenWebAddress(QStringLiteral("https://example.com/") + QString(3000, QLatin1Char('a'))))
         << "an over-long text is no address";
+    const QString longest = QStringLiteral("https://example.com/").leftJustified(kMaxWebAddressLength, 'a');
+    EXPECT_TRUE(OpenWebAddress(longest)) << "the longest address";
+    EXPECT_FALSE(OpenWebAddress(longest + QLatin1Char(' '))) << "the limit counts blanks at the ends too";
 }
 
 struct LinkFixture : ::testing::Test {
@@ -115,5 +102,3 @@ TEST(Link, AControlWithoutAParentNeverOpens) {
 }
 
 }  // namespace
-
-#include "LinkTest.moc"

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -16,22 +14,15 @@
 #include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
 #include "EmulatorSettings.h"
+#include "EmulatorWindow.h"
 #include "MonitorList.h"
 #include "QRDialog.h"
 #include "Tavrolin_ToolBar.h"
-#include "TempProfile.h"
 #include "TestFirmware.h"
+#include "UrlRecorder.h"
+#include "WebAddress.h"
 #include "core/LcdImage.h"
 #include "sim/SimU8.h"
-
-// Receives the addresses that the window hands to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-  public:
-    std::vector<QUrl> opened;
-  public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
 
 namespace {
 
@@ -85,13 +76,6 @@ const std::vector<LinkCase> kLinkCases = {
 
 using testfw::Fill;
 using testfw::Ram;
-
-bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(5);
-    return done();
-}
 
 void SetDot(LcdImage& lcd, int x, int y) {
     lcd[kLcdRowStride * (1 + static_cast<size_t>(y)) + static_cast<size_t>(x) / 8] |=
@@ -212,26 +196,14 @@ std::string QrProgram() {
     return s.str();
 }
 
-class QrWindowTest : public ::testing::Test {
+class QrWindowTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    QTemporaryDir ramDir;
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
-
     static void SetUpTestSuite() { testfw::UseProgram(testfw::AssembleProgram(QrProgram())); }
 
     void SetUp() override { Fill(0xD000, 0x10, 0); }
 
-    void Start() {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>((ramDir.path() + "/calculator.tmp").toStdString());
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-    }
     void TearDown() override {
-        if (!dlg) return;
-        dlg->close();
-        dlg.reset();
+        EmulatorWindow::TearDown();
         SetMonitorSource({});
     }
 
@@ -385,15 +357,13 @@ TEST_F(QrWindowTest, KeysTypedInTheWindowReachTheCalculatorAndNeverCloseIt) {
 }
 
 TEST_F(QrWindowTest, ClickOpensOnlyWebAddresses) {
-    UrlCatcher catcher;
-    for (const char* scheme : {"https", "http", "file", "javascript", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
+    UrlRecorder recorder;
     Start();
     Press(kShowCodeA);
     ASSERT_NE(Qr(), nullptr);
     ClickPicture();
-    ASSERT_EQ(catcher.opened.size(), 1u);
-    EXPECT_EQ(catcher.opened[0], QUrl(QString::fromStdString(kTextA)));
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl(QString::fromStdString(kTextA)));
 
     for (size_t i = 0; i < kLinkCases.size(); ++i) {
         const LinkCase& c = kLinkCases[i];
@@ -401,24 +371,22 @@ TEST_F(QrWindowTest, ClickOpensOnlyWebAddresses) {
         ASSERT_NE(Qr(), nullptr) << c.what;
         const std::string text = c.text + std::string(static_cast<size_t>(c.fill), 'a');
         ASSERT_EQ(Qr()->Url(), QString::fromStdString(text)) << c.what;
-        catcher.opened.clear();
+        recorder.opened.clear();
         ClickPicture();
         if (c.opens) {
-            ASSERT_EQ(catcher.opened.size(), 1u) << c.what;
-            EXPECT_EQ(catcher.opened[0], QUrl(QString::fromStdString(text))) << c.what;
+            ASSERT_EQ(recorder.opened.size(), 1) << c.what;
+            EXPECT_EQ(recorder.opened[0], QUrl(QString::fromStdString(text))) << c.what;
         } else {
-            EXPECT_TRUE(catcher.opened.empty())
-                << c.what << ": " << catcher.opened[0].toString().toStdString();
+            EXPECT_TRUE(recorder.opened.empty())
+                << c.what << ": " << recorder.opened[0].toString().toStdString();
         }
         EXPECT_TRUE(Qr()->isVisible()) << c.what << ": the window keeps its picture";
     }
     // A click on the toolbar is no click on the code.
     Press(kShowCodeA);
-    catcher.opened.clear();
+    recorder.opened.clear();
     QTest::mouseClick(Qr()->ToolBar(), Qt::LeftButton, {}, QPoint(Qr()->ToolBar()->width() - 2, 2));
-    EXPECT_TRUE(catcher.opened.empty());
-    for (const char* scheme : {"https", "http", "file", "javascript", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    EXPECT_TRUE(recorder.opened.empty());
 }
 
 TEST_F(QrWindowTest, CaptureHoldsTheZoomedCodeWithoutMargin) {
@@ -561,8 +529,7 @@ TEST_F(QrWindowTest, ZoomChosenInTheWindowOutlivesTheProgram) {
     QPointer<QRDialog> closed = Qr();
     closed->close();
     ASSERT_TRUE(WaitFor([&] { return closed.isNull(); }));
-    dlg->close();
-    dlg.reset();
+    Close();
     EXPECT_EQ(EmulatorSettings(true).qrZoom, 4) << "the main window's exit must not write an older zoom";
     EXPECT_NE(EmulatorSettings(true).qrRect, WinRect{});
     Start();
@@ -573,5 +540,3 @@ TEST_F(QrWindowTest, ZoomChosenInTheWindowOutlivesTheProgram) {
 }
 
 }  // namespace
-
-#include "QrWindowTest.moc"

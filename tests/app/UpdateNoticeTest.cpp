@@ -18,9 +18,9 @@
 #include "AutoOSupdateDlg.h"
 #include "CTavrolinEmulatorDlg.h"
 #include "CUrlLinkedStaticText.h"
+#include "EmulatorWindow.h"
 #include "LocalHttpServer.h"
 #include "Profile.h"
-#include "TempProfile.h"
 
 namespace {
 
@@ -46,32 +46,14 @@ struct NoticeWatcher {
     }
 };
 
-class UpdateNoticeTest : public ::testing::Test {
+class UpdateNoticeTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    LocalHttpServer server;
-    QTemporaryDir ramDir;
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
     NoticeWatcher notices;
 
-    UpdateNoticeTest() { profile::WriteString("UPDATE_HOST", server.Address()); }
-    void Start() {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>((ramDir.path() + "/calculator.tmp").toStdString());
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-    }
-    void Close() {
-        dlg->close();
-        dlg.reset();
-    }
-    void TearDown() override {
-        if (dlg) Close();
-    }
     // Waits until the server has had count requests and the last one has been answered and handled.
     bool CheckEnded(qsizetype count) {
-        if (!QTest::qWaitFor([&] { return server.heads.size() >= count && !dlg->UpdateManager()->IsBusy(); },
-                             10000))
+        if (!QTest::qWaitFor(
+                [&] { return updateServer.heads.size() >= count && !dlg->UpdateManager()->IsBusy(); }, 10000))
             return false;
         QTest::qWait(50);  // the posted answer is handled
         return true;
@@ -87,7 +69,7 @@ class UpdateNoticeTest : public ::testing::Test {
 };
 
 TEST_F(UpdateNoticeTest, StartUpCheckRequestAndNotice) {
-    server.Answer(200, "1");
+    updateServer.Answer(200, "1");
     QStringList texts;
     QString caption, linkText, linkUrl;
     bool boxTicked = true;
@@ -109,15 +91,15 @@ TEST_F(UpdateNoticeTest, StartUpCheckRequestAndNotice) {
     EXPECT_EQ(linkText, apptext::kSiteAddress);
     EXPECT_EQ(linkUrl, apptext::kSiteAddress);
 
-    ASSERT_EQ(server.heads.size(), 1);
-    const QList<QByteArray> lines = server.heads[0].split('\n');
+    ASSERT_EQ(updateServer.heads.size(), 1);
+    const QList<QByteArray> lines = updateServer.heads[0].split('\n');
     EXPECT_EQ(lines[0].trimmed(),
               "GET /API/check/os_check?version=01.00.0000.0000&app=Tavrolin_Emulator"
               "&appsub=kv-40_170TR_Q_Q_GT&lang=" +
                   GetSystemLanguage().toLatin1() + "&os=01&license=&key= HTTP/1.1");
     EXPECT_TRUE(lines.contains("User-Agent: Tavrolin_Emulator/1.0.0.0; Linux " +
                                QSysInfo::kernelVersion().section('.', 0, 1).toLatin1() + '\r'))
-        << server.heads[0].toStdString();
+        << updateServer.heads[0].toStdString();
 
     // Esc saves nothing and the notice does not come again for this check.
     EXPECT_EQ(dlg->Settings().osUpdate, 1);
@@ -132,14 +114,14 @@ TEST_F(UpdateNoticeTest, WithoutUpdateHostTheMakersServerIsAskedThroughTheSystem
     // The test's server plays the proxy that the environment names.
     QSettings(profile::FilePath(), QSettings::IniFormat).remove(profile::SectionName() + "/UPDATE_HOST");
     const QByteArray proxy = qgetenv("http_proxy");
-    qputenv("http_proxy", server.Address().toLatin1());
+    qputenv("http_proxy", updateServer.Address().toLatin1());
     Start();
     const bool asked = CheckEnded(1);
     qputenv("http_proxy", proxy);
     ASSERT_TRUE(asked);
-    EXPECT_TRUE(
-        server.heads[0].startsWith("GET " + QByteArray(apptext::kUpdateServer) + "/API/check/os_check?"))
-        << server.heads[0].toStdString();
+    EXPECT_TRUE(updateServer.heads[0].startsWith("GET " + QByteArray(apptext::kUpdateServer) +
+                                                 "/API/check/os_check?"))
+        << updateServer.heads[0].toStdString();
 }
 
 TEST_F(UpdateNoticeTest, OnlyAnUpdateAnswerShowsTheNotice) {
@@ -152,8 +134,8 @@ TEST_F(UpdateNoticeTest, OnlyAnUpdateAnswerShowsTheNotice) {
         {"404 with 1", 404, "1"}, {"1 MB", 200, QByteArray(1 << 20, '1')},
     };
     for (const auto& c : cases) {
-        server.Answer(c.status, c.body);
-        server.heads.clear();
+        updateServer.Answer(c.status, c.body);
+        updateServer.heads.clear();
         Start();
         ASSERT_TRUE(CheckEnded(1)) << c.what;
         EXPECT_EQ(notices.shown, 0) << c.what;
@@ -163,13 +145,9 @@ TEST_F(UpdateNoticeTest, OnlyAnUpdateAnswerShowsTheNotice) {
 }
 
 TEST_F(UpdateNoticeTest, NoListenerShowsNothing) {
-    quint16 port = 0;
-    {
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress(QHostAddress::LocalHost), 0));
-        port = closed.serverPort();
-    }
-    profile::WriteString("UPDATE_HOST", QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const QString nobody = AddressWithoutListener();
+    ASSERT_FALSE(nobody.isEmpty());
+    profile::WriteString("UPDATE_HOST", nobody);
     Start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dlg->UpdateManager()->result == -1 && !dlg->UpdateManager()->IsBusy(); }, 10000));
@@ -178,7 +156,7 @@ TEST_F(UpdateNoticeTest, NoListenerShowsNothing) {
 }
 
 TEST_F(UpdateNoticeTest, OkWithTheBoxTickedSwitchesTheOptionOff) {
-    server.Answer(200, "1");
+    updateServer.Answer(200, "1");
     notices.act = [](AutoOSupdateDlg* d) {
         QTest::mouseClick(d->disableCheck, Qt::LeftButton);
         QTest::keyClick(d, Qt::Key_Return);
@@ -192,12 +170,12 @@ TEST_F(UpdateNoticeTest, OkWithTheBoxTickedSwitchesTheOptionOff) {
     // No check at the next start.
     Start();
     QTest::qWait(300);
-    EXPECT_EQ(server.heads.size(), 1);
+    EXPECT_EQ(updateServer.heads.size(), 1);
     EXPECT_FALSE(dlg->UpdatePending());
 }
 
 TEST_F(UpdateNoticeTest, OkWithTheBoxClearKeepsTheOptionOn) {
-    server.Answer(200, "1");
+    updateServer.Answer(200, "1");
     notices.act = [](AutoOSupdateDlg* d) { QTest::keyClick(d, Qt::Key_Return); };
     Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return StoredOption() == 1; }, 10000));
@@ -215,20 +193,20 @@ TEST_F(UpdateNoticeTest, MenuOptionPersistsAndChecksAtOnce) {
     EXPECT_EQ(StoredOption(), 0);
     EXPECT_FALSE(OptionChecked());
     QTest::qWait(100);
-    EXPECT_EQ(server.heads.size(), 1) << "switching off checks nothing";
+    EXPECT_EQ(updateServer.heads.size(), 1) << "switching off checks nothing";
 
-    server.Answer(200, "1");
+    updateServer.Answer(200, "1");
     Option()->trigger();
     EXPECT_EQ(StoredOption(), 1);
     EXPECT_TRUE(OptionChecked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000)) << "switching on checks at once";
-    EXPECT_EQ(server.heads.size(), 2);
+    EXPECT_EQ(updateServer.heads.size(), 2);
 }
 
 TEST_F(UpdateNoticeTest, AnswerDuringAnotherDialogWaitsUntilItCloses) {
     Start();  // the server answers 0
     ASSERT_TRUE(CheckEnded(1));
-    server.Answer(200, "1");
+    updateServer.Answer(200, "1");
 
     QDialog other(dlg.get());
     dlg->SetModalDialog(&other, true);
@@ -247,21 +225,21 @@ TEST_F(UpdateNoticeTest, AnswerDuringAnotherDialogWaitsUntilItCloses) {
 }
 
 TEST_F(UpdateNoticeTest, ClosingWhileACheckIsOutEndsAndALaterCheckWorks) {
-    server.Silent();
+    updateServer.Silent();
     Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heads.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updateServer.heads.size() == 1; }, 10000));
     EXPECT_TRUE(dlg->UpdateManager()->IsBusy());
     Close();  // must neither hang nor crash
-    server.CloseSilent();
+    updateServer.CloseSilent();
     QTest::qWait(50);
 
-    server.Answer(200, "1");
+    updateServer.Answer(200, "1");
     Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000));
 }
 
 TEST_F(UpdateNoticeTest, ClosingTheWindowWhileTheNoticeIsOpen) {
-    server.Answer(200, "1");
+    updateServer.Answer(200, "1");
     notices.act = [this](AutoOSupdateDlg*) { dlg->close(); };
     Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return notices.shown == 1; }, 10000));

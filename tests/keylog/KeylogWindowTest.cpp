@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,13 +22,13 @@
 #include "CTavrolinEmulatorDlg.h"
 #include "CmRichEdit.h"
 #include "EmulatorSettings.h"
+#include "EmulatorWindow.h"
 #include "ErrorDialog.h"
 #include "KeylogClipboard.h"
 #include "KeylogEditor.h"
 #include "MonitorList.h"
 #include "Profile.h"
 #include "Tavrolin_ToolBar.h"
-#include "TempProfile.h"
 #include "model/KeyLogFont.h"
 #include "model/ModelLibrary.h"
 
@@ -53,36 +52,14 @@ double ShownSize(const QTextEdit* edit, int position) {
                                                      : edit->document()->defaultFont().pointSizeF();
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(10);
-    return done();
-}
-
-class KeylogWindowTest : public ::testing::Test {
+class KeylogWindowTest : public EmulatorWindow {
   protected:
-    TempProfile tempProfile;
-    QTemporaryDir ramDir;
-    std::string ramPath = (ramDir.path() + "/calculator.tmp").toStdString();
-    std::unique_ptr<CTavrolinEmulatorDlg> dlg;
-
     void SetUp() override { ASSERT_TRUE(RegisterKeyLogFont()); }
     void Start() {
-        dlg = std::make_unique<CTavrolinEmulatorDlg>(ramPath);
-        dlg->Init();
-        dlg->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        EmulatorWindow::Start();
+        if (HasFatalFailure()) return;
         dlg->activateWindow();
         QTest::qWait(30);
-    }
-    void Close() {
-        dlg->close();
-        dlg.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void TearDown() override {
-        if (dlg) Close();
     }
     // Opens or closes the log with the main toolbar's button, as the user clicks it.
     KeylogEditor* ToggleByToolbar() {
@@ -113,16 +90,6 @@ class KeylogWindowTest : public ::testing::Test {
         QApplication::sendEvent(dlg->FaceArea(), &press);
         QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
         QApplication::sendEvent(dlg->FaceArea(), &release);
-    }
-    void FreezeCore() {
-        dlg->Core().Stop();
-        dlg->Core().Clear();
-    }
-    int Queued() {
-        int n = 0;
-        int32_t a = 0, b = 0;
-        while (dlg->Core().Pop(a, b)) ++n;
-        return n;
     }
     // The menu's update runs when it opens.
     QAction* MenuItem() {
@@ -193,13 +160,13 @@ TEST_F(KeylogWindowTest, EveryKeyPressedIsLoggedAndStillReachesTheCalculator) {
     Start();
     FreezeCore();
     Click(kSeven);  // not logged: the window is closed
-    EXPECT_EQ(Queued(), 1);
+    EXPECT_EQ(Queued().size(), 1u);
     Open();
     Click(kSeven);
     Type(Qt::Key_S, "s");
     Type(Qt::Key_7, "7");
     Type(Qt::Key_Tab, "\t");  // no calculator key: nothing logged
-    EXPECT_EQ(Queued(), 3);
+    EXPECT_EQ(Queued().size(), 3u);
     Click(kReset);
     EXPECT_EQ(LogText(), QString() + LogChar(kSeven) + LogChar(kSin) + LogChar(kSeven) + LogChar(kReset))
         << "the reset key is logged like every other key";
@@ -217,7 +184,7 @@ TEST_F(KeylogWindowTest, FullLogAsksAndTheKeyStillReachesTheCalculator) {
     log->Log()->setPlainText(full);
     Click(kSeven);
     EXPECT_EQ(LogText(), full + LogChar(kSeven)) << "the 1500th key is logged";
-    EXPECT_EQ(Queued(), 1);
+    EXPECT_EQ(Queued().size(), 1u);
 
     auto seen = AnswerQuestion(false);
     Click(kSeven);
@@ -226,13 +193,13 @@ TEST_F(KeylogWindowTest, FullLogAsksAndTheKeyStillReachesTheCalculator) {
     EXPECT_TRUE(seen->logLocked) << "the log is locked while the question is up";
     EXPECT_FALSE(log->IsLocked());
     EXPECT_EQ(LogText(), full + LogChar(kSeven)) << "No keeps the log";
-    EXPECT_EQ(Queued(), 1) << "the refused key still reaches the calculator";
+    EXPECT_EQ(Queued().size(), 1u) << "the refused key still reaches the calculator";
 
     seen = AnswerQuestion(true);
     Click(kSin);
     ASSERT_TRUE(WaitFor([&] { return seen->asked; }));
     EXPECT_TRUE(WaitFor([&] { return LogText().isEmpty(); })) << "Yes clears the log";
-    EXPECT_EQ(Queued(), 1);
+    EXPECT_EQ(Queued().size(), 1u);
     Click(kSeven);
     EXPECT_EQ(LogText(), QString(LogChar(kSeven))) << "the refused key stays unlogged";
 }
@@ -265,7 +232,7 @@ TEST_F(KeylogWindowTest, NoticesQueuedMeanwhileAreAskedOneAfterAnother) {
     EXPECT_EQ(asked, 3) << "one question per refused key";
     EXPECT_EQ(mostAtOnce, 1) << "the questions come one after another";
     EXPECT_EQ(LogText(), "") << "the second answer cleared the log; the refused keys stay unlogged";
-    EXPECT_EQ(Queued(), 3);
+    EXPECT_EQ(Queued().size(), 3u);
 }
 
 TEST_F(KeylogWindowTest, FontStepsAndTheirSetting) {
@@ -446,9 +413,9 @@ TEST_F(KeylogWindowTest, NoContextMenuWhileTheMainWindowShowsAModalDialog) {
     dlg->SetModalDialog(nullptr, false);
 }
 
-// Under Xvfb (tests/keylog/clipboard_x11.sh): the copy as another program on the display reads it.
+// Under Xvfb (tests/app/xvfb.sh): the copy as another program on the display reads it.
 TEST_F(KeylogWindowTest, X11ClipboardReadByAnotherProgram) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (clipboard_x11.sh)";
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (tests/app/xvfb.sh)";
     Start();
     KeylogEditor* log = Open();
     for (Pair p : {kSeven, kSin, kSeven}) Click(p);

@@ -82,3 +82,11 @@ class LocalHttpServer {
     QTcpServer server;
     QByteArray body = "0";
 };
+
+// The address of a local port that nothing listens on: it was free a moment ago. Empty when no
+// port could be had.
+inline QString AddressWithoutListener() {
+    QTcpServer closed;
+    if (!closed.listen(QHostAddress(QHostAddress::LocalHost), 0)) return {};
+    return QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+}

@@ -124,13 +124,9 @@ TEST_F(UpdateCheck, OneRequestAtATimeAndALaterCheckWorks) {
 }
 
 TEST_F(UpdateCheck, NoListenerEndsQuietly) {
-    quint16 port = 0;
-    {
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress(QHostAddress::LocalHost), 0));
-        port = closed.serverPort();
-    }
-    ASSERT_TRUE(manager->SetServer(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    const QString nobody = AddressWithoutListener();
+    ASSERT_FALSE(nobody.isEmpty());
+    ASSERT_TRUE(manager->SetServer(nobody));
     ASSERT_TRUE(CheckAndWait());
     EXPECT_EQ(manager->result, -1);
     ASSERT_TRUE(CheckAndWait()) << "a later check starts afresh";
