@@ -28,6 +28,23 @@
 
 BcdErrMath  equ 1           ; R0 after an overflow or a division by zero
 
+; ER4 = the stack word operand of BcdAdd, BcdSub, BcdMul and BcdDiv (at SP on entry).
+    macro BcdStackWord
+        MOV     ER4, SP
+        L       ER4, [ER4]
+    endm
+
+; Entry of BcdMul and BcdDiv: saves LR and R8-R15, BcdWDst = dst, ER8 = a, ER10 = b.
+    macro BcdEnterOp
+        BcdStackWord
+        PUSH    LR
+        PUSH    XR8
+        PUSH    XR12
+        ST      ER0, BcdWDst
+        MOV     ER8, ER2
+        MOV     ER10, ER4
+    endm
+
 ; One byte of an unrolled add or subtract with carry. Loads and stores leave C alone, so a
 ; chain of these carries from byte to byte without saving it.
     macro BcdAddcAt dst, src
@@ -419,14 +436,12 @@ BcdCompare:
 
 ; BcdAdd: ER0 = dst, ER2 = a, stack word = b. dst = a + b. C/R0 as above (overflow).
 BcdAdd:
-        MOV     ER4, SP
-        L       ER4, [ER4]
+        BcdStackWord
         B       BcdAddCore
 
 ; BcdSub: ER0 = dst, ER2 = a, stack word = b. dst = a - b. C/R0 as above (overflow).
 BcdSub:
-        MOV     ER4, SP
-        L       ER4, [ER4]
+        BcdStackWord
         PUSH    LR
         PUSH    XR8
         MOV     ER8, ER0
@@ -557,14 +572,7 @@ BcdAddCore:
 
 ; BcdMul: ER0 = dst, ER2 = a, stack word = b. C/R0 as above (overflow).
 BcdMul:
-        MOV     ER4, SP
-        L       ER4, [ER4]
-        PUSH    LR
-        PUSH    XR8
-        PUSH    XR12
-        ST      ER0, BcdWDst
-        MOV     ER8, ER2
-        MOV     ER10, ER4
+        BcdEnterOp
         MOV     ER0, ER8
         BL      BcdIsZero
         CMP     R0, #0
@@ -685,14 +693,7 @@ BcdMulAddA10:
 
 ; BcdDiv: ER0 = dst, ER2 = a, stack word = b. C = 1, R0 = BcdErrMath on b = 0 or overflow.
 BcdDiv:
-        MOV     ER4, SP
-        L       ER4, [ER4]
-        PUSH    LR
-        PUSH    XR8
-        PUSH    XR12
-        ST      ER0, BcdWDst
-        MOV     ER8, ER2
-        MOV     ER10, ER4
+        BcdEnterOp
         MOV     ER0, ER10
         BL      BcdIsZero
         CMP     R0, #0
@@ -1049,8 +1050,7 @@ BcdRound:
         MOV     R4, #7
         SUB     R4, R6
         BEQ     .pack
-        LoadEr0 BcdWA+9
-        BL      BcdBufZero
+        Call1 BcdBufZero, BcdWA+9
 .pack:
         LoadEr0 BcdWA+2
         L       R2, 8[ER8]

@@ -64,8 +64,7 @@ StartupHook:
 ; The main program: set-up, the RAM check, then the calculator's command loop (never returns).
 FirmwareMain:
         BL      HardwareSetup
-        LoadEr0 WAIT_POWERUP
-        BL      EnterStandbyWait
+        Call1 EnterStandbyWait, WAIT_POWERUP
         BL      CheckRetainedRam
         CMP     R0, #0
         BEQ     .ramok
@@ -91,8 +90,7 @@ HardwareSetup:
         ST      R0, SFR_KEYSCAN
         MOV     R0, #0x03
         ST      R0, SFR_F018
-        LoadEr0 WAIT_SETUP
-        BL      EnterStandbyWait
+        Call1 EnterStandbyWait, WAIT_SETUP
         POP     PC
 
 ; Judges the RAM as the last run left it. Returns R0 = 0 when it can be kept, 1 when not:

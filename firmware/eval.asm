@@ -102,22 +102,8 @@ EvalExpr:
         MOV     ER0, SP
         BL      EvalTerm
         BLT     .fail
-        MOV     ER4, SP
-        PUSH    ER4
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        CMP     R10, #'+'
-        BNE     .subtract
-        BL      BcdAdd
-        BAL     .done
-.subtract:
-        BL      BcdSub
-.done:
-        ADD     SP, #2
+        BL      EvalApplyOp
         BGE     .loop
-        MOV     R0, #EVAL_MATH
-        MOV     R1, R11
-        BL      EvalFailAt
 .fail:
         ADD     SP, #NUM_SIZE
         POP     XR8
@@ -156,25 +142,45 @@ EvalTerm:
         MOV     ER0, SP
         BL      EvalUnary
         BLT     .fail
-        MOV     ER4, SP
-        PUSH    ER4
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        CMP     R10, #T_MUL
-        BNE     .divide
-        BL      BcdMul
-        BAL     .done
-.divide:
-        BL      BcdDiv
-.done:
-        ADD     SP, #2
+        BL      EvalApplyOp
         BGE     .loop
-        MOV     R0, #EVAL_MATH
-        MOV     R1, R11
-        BL      EvalFailAt
 .fail:
         ADD     SP, #NUM_SIZE
         POP     XR8
+        POP     PC
+
+; The binary step of EvalExpr and EvalTerm: ER8 = ER8 (R10) the number at SP (the caller's
+; right operand), R10 = '+', '-', T_MUL or T_DIV. An overflow or a division by zero is a Math
+; ERROR at the operator (R11): C = 1. Keeps R8-R15.
+EvalApplyOp:
+        MOV     ER4, SP
+        PUSH    LR
+        PUSH    ER4
+        MOV     ER0, ER8
+        MOV     ER2, ER8
+        CMP     R10, #'+'
+        BEQ     .add
+        CMP     R10, #'-'
+        BEQ     .subtract
+        CMP     R10, #T_MUL
+        BEQ     .multiply
+        BL      BcdDiv
+        BAL     .done
+.add:
+        BL      BcdAdd
+        BAL     .done
+.subtract:
+        BL      BcdSub
+        BAL     .done
+.multiply:
+        BL      BcdMul
+.done:
+        ADD     SP, #2
+        BGE     .ok
+        MOV     R0, #EVAL_MATH
+        MOV     R1, R11
+        BL      EvalFailAt
+.ok:
         POP     PC
 
 ; Z clear (BNE) when token R0 begins a value of its own: a number, '(', Ans, pi, e or a
@@ -215,9 +221,7 @@ EvalUnary:
         MOV     ER0, ER8
         BL      EvalUnary
         BLT     .done
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      BcdNegate
+        CallInPlace BcdNegate
         RC
 .done:
         POP     ER8
@@ -277,11 +281,7 @@ EvalPostfixLevel:
         BL      EvalBracketed
         BLT     .fail
         MOV     ER0, SP
-        PUSH    ER0
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      FuncRoot
-        ADD     SP, #2
+        CallInPlaceOp FuncRoot, ER0
         BGE     .loop
         BAL     .failcode
 .fraction:
@@ -302,35 +302,25 @@ EvalPostfixLevel:
         MOV     ER0, SP
         BL      EvalPostfixTight
         BLT     .fail
-        MOV     ER0, SP
-        PUSH    ER0
-        MOV     ER0, ER8
-        MOV     ER2, ER8
+        MOV     ER4, SP
         CMP     R10, #T_NPR
         BNE     .ncr
-        BL      FuncNPr
+        CallInPlaceOp FuncNPr, ER4
         BAL     .counted
 .ncr:
-        BL      FuncNCr
+        CallInPlaceOp FuncNCr, ER4
 .counted:
-        ADD     SP, #2
         BGE     .loop
         BAL     .failcode
 .factorial:
         BL      EvalSkip
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      FuncFact
+        CallInPlace FuncFact
         BGE     .loop
         BAL     .failcode
 .percent:
         BL      EvalSkip
         LoadEr0 ConstHundred
-        PUSH    ER0
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      BcdDiv
-        ADD     SP, #2
+        CallInPlaceOp BcdDiv, ER0
         BGE     .loop
         BAL     .math
 .power:
@@ -349,11 +339,7 @@ EvalPostfixLevel:
         BAL     .fail
 .square:
         BL      EvalSkip
-        PUSH    ER8
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      BcdMul
-        ADD     SP, #2
+        CallInPlaceOp BcdMul, ER8
         BGE     .loop
         BAL     .math
 .reciprocal:
@@ -546,9 +532,7 @@ EvalLog:
         BNE     .one
         BL      EvalSkip
 .one:
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      FuncLog
+        CallInPlace FuncLog
         BAL     .result
 .base:
         BL      EvalSkip
@@ -556,11 +540,7 @@ EvalLog:
         BL      EvalBracketed
         BLT     .done
         MOV     ER0, SP
-        PUSH    ER0
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      FuncLogB
-        ADD     SP, #2
+        CallInPlaceOp FuncLogB, ER0
 .result:
         BGE     .done
         MOV     R1, R10
@@ -654,11 +634,7 @@ EvalFraction:
         CMP     R0, #T_FRAC
         BEQ     .mixed
         MOV     ER0, SP
-        PUSH    ER0
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      BcdDiv
-        ADD     SP, #2
+        CallInPlaceOp BcdDiv, ER0
         BAL     .checked
 .mixed:
         BL      EvalSkip
@@ -676,11 +652,7 @@ EvalFraction:
         ADD     SP, #2
         BLT     .math
         MOV     ER0, SP
-        PUSH    ER0
-        MOV     ER0, ER8
-        MOV     ER2, ER8
-        BL      BcdAdd
-        ADD     SP, #2
+        CallInPlaceOp BcdAdd, ER0
         BLT     .math
         ; a⌟b⌟c is the longest fraction: a fourth part is a Syntax ERROR at its bar
         BL      EvalPeek
@@ -865,8 +837,7 @@ EvaluateInput:
         ST      R0, EvalPos
         ST      R0, EvalError
         ST      R0, ResultPair
-        LoadEr0 EvalAcc
-        BL      EvalExpr
+        Call1 EvalExpr, EvalAcc
         BLT     .error
         BL      EvalPeek
         BEQ     .result
@@ -874,9 +845,7 @@ EvaluateInput:
         BL      EvalFail
         BAL     .error
 .result:
-        LoadEr0 VarAns
-        LoadEr2 EvalAcc
-        BL      BcdCopy
+        Call2 BcdCopy, VarAns, EvalAcc
         BL      HistoryPush
         L       R0, EvalPairEnd
         L       R1, InputLen
@@ -1086,8 +1055,7 @@ CommandMemory:
 .added:
         ADD     SP, #2
         BGE     .done
-        LoadEr0 MsgMathError
-        BL      ShowMessage
+        Call1 ShowMessage, MsgMathError
 .done:
         POP     ER8
         POP     PC
@@ -1120,8 +1088,7 @@ FormatAns:
         BEQ     .decimal
         CMP     R0, #RESULT_FRAC
         BNE     .dms
-        LoadEr0 ResultText
-        BL      AnsAsFractionText
+        Call1 AnsAsFractionText, ResultText
         BGE     .done
         BAL     .decimal
 .dms:

@@ -162,8 +162,7 @@ ExportRecord:
         LoadEr0 ScratchText
         MOV     R2, #EXPORT_VALUE_LEN
         BL      InputLineText
-        LoadEr0 ScratchText
-        BL      ExportPaddedText
+        Call1 ExportPaddedText, ScratchText
         POP     XR8
         POP     PC
 

@@ -56,8 +56,7 @@ FracFromBcd:
         L       R5, 9[ER2]
 .signed:
         ST      R5, FrSignV
-        LoadEr0 FrX
-        BL      BcdAbs
+        Call1 BcdAbs, FrX
     ; from 1e10 on nothing fits
         L       R0, FrX+8
         CMP     R0, #FRAC_DIGITS
@@ -112,8 +111,7 @@ FracFromBcd:
         B       .found
 .next:
     ; an exact remainder of 0 ends the expansion
-        LoadEr0 FrY
-        BL      BcdIsZero
+        Call1 BcdIsZero, FrY
         CMP     R0, #0
         BEQ     .more
         B       .none
@@ -160,13 +158,11 @@ FracFromBcd:
         CallOp   BcdMul, FrT, FrT2, FrK
         CallOp   BcdSub, FrT, FrH, FrT
     ; the length of the display in r11
-        LoadEr0 FrT
-        BL      FrDigits
+        Call1 FrDigits, FrT
         CMP     R0, #0
         BNE     .proper
     ; a whole number: its digits
-        LoadEr0 FrT2
-        BL      FrDigits
+        Call1 FrDigits, FrT2
         MOV     R11, R0
         BAL     .check
 .proper:
@@ -175,8 +171,7 @@ FracFromBcd:
         BNE     .improper
     ; [a⌟]b⌟c
         MOV     R11, R0
-        LoadEr0 FrT2
-        BL      FrDigits
+        Call1 FrDigits, FrT2
         CMP     R0, #0
         BEQ     .den
         ADD     R11, R0
@@ -184,12 +179,10 @@ FracFromBcd:
         BAL     .den
 .improper:
     ; h⌟c
-        LoadEr0 FrH
-        BL      FrDigits
+        Call1 FrDigits, FrH
         MOV     R11, R0
 .den:
-        LoadEr0 FrK
-        BL      FrDigits
+        Call1 FrDigits, FrK
         ADD     R11, R0
         ADD     R11, #1
 .check:
@@ -273,8 +266,7 @@ FracFormat:
         BL      BcdAdd
         ADD     SP, #2
         BC      cy, .error
-        LoadEr0 FrT
-        BL      FrCheckWhole
+        Call1 FrCheckWhole, FrT
         BC      cy, .error
 .sign:
     ; the sign, unless the value is 0

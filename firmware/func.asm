@@ -101,16 +101,14 @@ FuncErrBreak    equ 2
 
 ; FnX = the record at ER2 (the first argument).
     macro FnLoadX
-        LoadEr0 FnX
-        BL      BcdCopy
+        Call1 BcdCopy, FnX
     endm
 
 ; FnY = the record the stack word argument points to.
     macro FnLoadY
         FnArg2
         MOV     ER2, ER0
-        LoadEr0 FnY
-        BL      BcdCopy
+        Call1 BcdCopy, FnY
     endm
 
 ; Stores R4 (the angle unit) as 0..2.
@@ -320,8 +318,7 @@ FnFloor:
 FnIsInt:
         PUSH    LR
         MOV     ER2, ER0
-        LoadEr0 FnWI
-        BL      BcdFracPart
+        Call1 BcdFracPart, FnWI
         L       R0, FnWI+7
         BEQ     .yes
         MOV     R0, #0

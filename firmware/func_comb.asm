@@ -26,8 +26,7 @@ FuncFact:
         MUL     ER0, R2
         LoadEr2 FnkFact
         ADD     ER2, ER0
-        LoadEr0 FnR
-        BL      BcdCopy
+        Call1 BcdCopy, FnR
         B       FuncDone
 .bad:
         B       FuncMathError

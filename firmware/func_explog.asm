@@ -13,8 +13,7 @@ FnExpSmall:
         MOV     ER8, ER0
         MOV     ER10, ER2
     ; FnE5 = the integer part of 10 r
-        LoadEr0 FnE6
-        BL      BcdCopy
+        Call1 BcdCopy, FnE6
         FnScale FnE6, 1
         Call2 BcdIntPart, FnE5, FnE6
         Call1 FnToSmallInt, FnE5
@@ -73,14 +72,14 @@ FnExpAny:
         LoadEr2 FnkHalf
 .copy1:
         BL      BcdCopy
-        B       .ret
+        B       FnExpRet
 .nz:
         L       R0, 8[ER10]
         CMP     R0, #3
         BLTS    .inrange
     ; |x| >= 1000
         L       R0, 9[ER10]
-        BNE     .zero
+        BNE     FnExpZeroOut
         B       FuncMathError
 .inrange:
     ; k = floor(x / ln 10)
@@ -102,21 +101,23 @@ FnExpAny:
         Call3 FnAdd, FnE3, FnE3, FnExpLow
         Call2 FnExpSmall, FnE4, FnE3
         CMP     R14, #0
-        BEQ     .scale
+        BEQ     FnExpOut
         Call3 FnMul, FnE4, FnE4, FnkHalf
-.scale:
+; The end FnExpAny and FnTenPowCore share (after their PUSH LR, XR8, XR12): FnExpOut: the
+; destination (ER8) = FnE4 x 10^ER12; FnExpZeroOut: the destination = 0.
+FnExpOut:
         LoadEr0 FnE4
         MOV     ER2, ER12
         BL      FnAddExp
         MOV     ER0, ER8
         LoadEr2 FnE4
         BL      BcdCopy
-        BAL     .ret
-.zero:
+        BAL     FnExpRet
+FnExpZeroOut:
         MOV     ER0, ER8
         MOV     R4, #10
         BL      BcdBufZero
-.ret:
+FnExpRet:
         POP     XR12
         POP     XR8
         POP     PC
@@ -134,7 +135,7 @@ FnTenPowCore:
         CMP     R0, #3
         BLTS    .inrange
         L       R0, 9[ER10]
-        BNE     .zero
+        BNE     FnExpZeroOut
         B       FuncMathError
 .inrange:
         LoadEr0 FnE2
@@ -148,26 +149,12 @@ FnTenPowCore:
         BL      FnSub
         Call3 FnMul, FnE3, FnE3, FnkLn10
         Call2 FnExpSmall, FnE4, FnE3
-        LoadEr0 FnE4
-        MOV     ER2, ER12
-        BL      FnAddExp
-        MOV     ER0, ER8
-        LoadEr2 FnE4
-        BL      BcdCopy
-        BAL     .ret
+        BAL     FnExpOut
 .one:
         MOV     ER0, ER8
         LoadEr2 FnkOne
         BL      BcdCopy
-        BAL     .ret
-.zero:
-        MOV     ER0, ER8
-        MOV     R4, #10
-        BL      BcdBufZero
-.ret:
-        POP     XR12
-        POP     XR8
-        POP     PC
+        BAL     FnExpRet
 
 ; ---------------------------------------------------------------------------------------------
 ; Logarithms.
@@ -338,8 +325,7 @@ FnLnCore:
         Call3 FnMul, FnE4, FnE4, FnkInvLn10
         MOV     R2, R12
         EXTBW   ER2
-        LoadEr0 FnE3
-        BL      BcdFromInt
+        Call1 BcdFromInt, FnE3
         MOV     ER0, ER8
         LoadEr2 FnE4
         LoadEr4 FnE3
@@ -348,8 +334,7 @@ FnLnCore:
 .ln:
         MOV     R2, R12
         EXTBW   ER2
-        LoadEr0 FnE3
-        BL      BcdFromInt
+        Call1 BcdFromInt, FnE3
     ; B = ln(1 + u) + low digits of ln d + e ln10b (small)
         Call3 FnMul, FnE2, FnE3, FnkLn10b
         Call3 FnAdd, FnE4, FnE4, FnE2

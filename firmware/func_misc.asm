@@ -73,16 +73,13 @@ FuncFromDms:
         FnEnter
         MOV     R14, #0
         MOV     ER8, ER2
-        LoadEr0 FnH1
-        BL      BcdAbs
+        Call1 BcdAbs, FnH1
         MOV     ER2, ER8
         ADD     ER2, #10
-        LoadEr0 FnH2
-        BL      BcdAbs
+        Call1 BcdAbs, FnH2
         MOV     ER2, ER8
         ADD     ER2, #20
-        LoadEr0 FnH3
-        BL      BcdAbs
+        Call1 BcdAbs, FnH3
         L       R0, 9[ER8]
         OR      R14, R0
         L       R0, 19[ER8]
@@ -124,7 +121,6 @@ FuncRand:
         MOV     R5, #0x03
         CMP     ER2, ER4
         BGE     .step
-        LoadEr0 FnR
-        BL      BcdFromInt
+        Call1 BcdFromInt, FnR
         FnScale FnR, -3
         B       FuncDone

@@ -5,6 +5,20 @@
 ; Roots.
 ; ---------------------------------------------------------------------------------------------
 
+; FnRootArg: FnE1 = x (ER2); Z set when x = 0, which is its own root: the destination (ER8)
+; is x then. Shared by FnSqrtCore and FnCbrtCore.
+FnRootArg:
+        PUSH    LR
+        Call1 BcdCopy, FnE1
+        L       R0, FnE1+7
+        BNE     .done
+        MOV     ER0, ER8
+        LoadEr2 FnE1
+        BL      BcdCopy
+        MOV     R0, #0
+.done:
+        POP     PC
+
 ; FnSqrtCore: ER0 = dst, ER2 = x >= 0. Newton's method on the mantissa scaled to [1, 100).
 ; Uses FnE1-FnE4.
 FnSqrtCore:
@@ -12,15 +26,8 @@ FnSqrtCore:
         PUSH    XR8
         PUSH    XR12
         MOV     ER8, ER0
-        LoadEr0 FnE1
-        BL      BcdCopy
-        L       R0, FnE1+7
-        BNE     .nz
-        MOV     ER0, ER8
-        LoadEr2 FnE1
-        BL      BcdCopy
-        B       .ret
-.nz:
+        BL      FnRootArg
+        BEQ     .ret
     ; e = 2k + (0 or 1): the mantissa keeps the odd part
         L       R0, FnE1+8
         MOV     R12, R0
@@ -34,8 +41,7 @@ FnSqrtCore:
         BEQ     .guess
         MOV     ER2, #6
 .guess:
-        LoadEr0 FnE2
-        BL      BcdFromInt
+        Call1 BcdFromInt, FnE2
         MOV     R13, #7
 .iter:
         BL      FnBreak
@@ -46,8 +52,7 @@ FnSqrtCore:
         BNE     .iter
         MOV     R2, R12
         EXTBW   ER2
-        LoadEr0 FnE2
-        BL      FnAddExp
+        Call1 FnAddExp, FnE2
         MOV     ER0, ER8
         LoadEr2 FnE2
         BL      BcdCopy
@@ -63,15 +68,8 @@ FnCbrtCore:
         PUSH    XR8
         PUSH    XR12
         MOV     ER8, ER0
-        LoadEr0 FnE1
-        BL      BcdCopy
-        L       R0, FnE1+7
-        BNE     .nz
-        MOV     ER0, ER8
-        LoadEr2 FnE1
-        BL      BcdCopy
-        B       .ret
-.nz:
+        BL      FnRootArg
+        BEQ     .ret
         L       R14, FnE1+9
         MOV     R0, #0
         ST      R0, FnE1+9
@@ -95,8 +93,7 @@ FnCbrtCore:
 .g:
         MOV     R2, R0
         MOV     R3, #0
-        LoadEr0 FnE2
-        BL      BcdFromInt
+        Call1 BcdFromInt, FnE2
         LoadEr0 FnE4
         MOV     ER2, #3
         BL      BcdFromInt
@@ -113,8 +110,7 @@ FnCbrtCore:
         BNE     .iter
         MOV     R2, R12
         EXTBW   ER2
-        LoadEr0 FnE2
-        BL      FnAddExp
+        Call1 FnAddExp, FnE2
         ST      R14, FnE2+9
         MOV     ER0, ER8
         LoadEr2 FnE2
@@ -152,11 +148,9 @@ FuncPower:
         FnEnter
         PUSH    ER2
         MOV     ER2, ER0
-        LoadEr0 FnX
-        BL      BcdCopy
+        Call1 BcdCopy, FnX
         POP     ER2
-        LoadEr0 FnY
-        BL      BcdCopy
+        Call1 BcdCopy, FnY
         B       FnPowXY
 
 ; FuncPow: ER0 = dst, ER2 = x, stack word = y. dst = x^y. x < 0 needs a whole y; 0^y needs

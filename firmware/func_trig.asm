@@ -12,8 +12,7 @@ FnSinT:
         MOV     ER8, ER0
         MOV     ER10, ER2
         MOV     ER4, ER2
-        LoadEr0 FnA1
-        BL      FnMul
+        Call1 FnMul, FnA1
         LoadEr4 FnkSinCoef
         MOV     R6, #10
         Call2 FnHorner, FnA2, FnA1
@@ -29,8 +28,7 @@ FnCosT:
         PUSH    XR8
         MOV     ER8, ER0
         MOV     ER4, ER2
-        LoadEr0 FnA1
-        BL      FnMul
+        Call1 FnMul, FnA1
         MOV     ER0, ER8
         LoadEr2 FnA1
         LoadEr4 FnkCosCoef
@@ -175,11 +173,8 @@ FnAtanCore:
         BEQ     .pos
         MOV     R12, #1
 .pos:
-        LoadEr0 FnA1
-        BL      BcdAbs
-        LoadEr0 FnA1
-        LoadEr2 FnkOne
-        BL      BcdCompare
+        Call1 BcdAbs, FnA1
+        Call2 BcdCompare, FnA1, FnkOne
         CMP     R0, #1
         BNE     .le1
         Call3 FnDiv, FnA1, FnkOne, FnA1
@@ -227,8 +222,7 @@ FnAtanCore:
 FnCmpInt:
         PUSH    LR
         PUSH    ER0
-        LoadEr0 FnWI
-        BL      BcdFromInt
+        Call1 BcdFromInt, FnWI
         POP     ER0
         LoadEr2 FnWI
         BL      BcdCompare

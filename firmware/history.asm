@@ -59,9 +59,7 @@ HistoryPush:
         MOV     R4, R0
         CMP     R4, #0
         BEQ     .count
-        LoadEr0 HistSlots + 1
-        LoadEr2 InputBuf
-        BL      CopyBytes
+        Call2 CopyBytes, HistSlots + 1, InputBuf
 .count:
         L       R0, HistCount
         CMP     R0, #HIST_SLOTS
@@ -93,8 +91,7 @@ HistoryLoad:
         CMP     R4, #0
         BEQ     .done
         ADD     ER2, #1
-        LoadEr0 InputBuf
-        BL      CopyBytes
+        Call1 CopyBytes, InputBuf
 .done:
         POP     PC
 

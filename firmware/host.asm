@@ -63,8 +63,7 @@ RequestRefreshLcd:
         LoadEr2 HOST_REQUEST
         MOV     R0, #REQ_REFRESH
         ST      R0, HOST_SEG:[ER2]
-        LoadEr0 WAIT_REQUEST
-        BL      EnterStandbyWait
+        Call1 EnterStandbyWait, WAIT_REQUEST
         POP     PC
 
 ; Asks the host whether the break key was pressed. Returns ER0 = 1 (break) or 0, flags set
@@ -75,8 +74,7 @@ RequestCheckBreak:
         LoadEr2 HOST_REQUEST
         MOV     R0, #REQ_CHECKBREAK
         ST      R0, HOST_SEG:[ER2]
-        LoadEr0 WAIT_REQUEST
-        BL      EnterStandbyWait
+        Call1 EnterStandbyWait, WAIT_REQUEST
         LoadEr2 HOST_REQUEST
         L       R0, HOST_SEG:[ER2]
         BEQ     .answer
@@ -127,8 +125,7 @@ WaitForKey:
         ST      R0, R4:[ER2]
 .wait:
         BL      CursorBlinkStep
-        LoadEr0 WAIT_REQUEST
-        BL      EnterStandbyWait
+        Call1 EnterStandbyWait, WAIT_REQUEST
         L       ER2, HAT_KEY1[FP]
         L       R4, HAT_KEY1_SEG[FP]
         L       R0, R4:[ER2]
@@ -162,8 +159,7 @@ FlashIndicator:
         MOV     R0, #1
         ST      R0, LCD_BUF + IND_BUSY
         BL      RequestRefreshLcd
-        LoadEr0 WAIT_FLASH
-        BL      RequestTimerWait
+        Call1 RequestTimerWait, WAIT_FLASH
         MOV     R0, #0
         ST      R0, LCD_BUF + IND_BUSY
         POP     PC

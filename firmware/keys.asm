@@ -72,8 +72,7 @@ KeyDispatchLoop:
         MOV     R0, #0
         ST      R0, PendingKey
         ST      R0, PendingKey + 1
-        LoadEr0 KeyPair
-        BL      WaitForKey
+        Call1 WaitForKey, KeyPair
         L       R8, KeyPair
         L       R9, KeyPair + 1
         CMP     R9, #0x80

@@ -20,8 +20,7 @@ CommandSetup:
         PUSH    ER8
         MOV     R0, #1
         ST      R0, MenuShown
-        LoadEr0 MenuSetup
-        BL      DrawMenu
+        Call1 DrawMenu, MenuSetup
 .choose:
         BL      KeyDispatchLoop
         CMP     R0, #CMD_AC
@@ -89,8 +88,7 @@ CommandSetup:
 SetupContrast:
         PUSH    LR
 .draw:
-        LoadEr0 MenuContrast
-        BL      DrawMenu
+        Call1 DrawMenu, MenuContrast
         LEA     ScratchText
         L       R1, Contrast
         MOV     R0, #'='
@@ -140,8 +138,7 @@ SetupContrast:
 ; start values (as on fresh RAM); AC cancels.
 SetupReset:
         PUSH    LR
-        LoadEr0 MenuReset
-        BL      DrawMenu
+        Call1 DrawMenu, MenuReset
 .key:
         BL      KeyDispatchLoop
         CMP     R0, #CMD_AC
