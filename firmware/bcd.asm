@@ -773,20 +773,8 @@ BcdDiv:
         BcdAddcAt BcdWA+7, BcdWB+7
         BcdAddcAt BcdWA+8, BcdWB+8
 .store:
-    ; quotient digit i goes to byte 15 - i/2 of BcdWN, high nibble when i is even
-        MOV     R6, R12
-        SRL     R6, #1
-        MOV     R7, #0
-        LoadEr0 BcdWN+15
-        SUB     R0, R6
-        SUBC    R1, R7
-        TB      R12.0
-        BNE     .odd
-        SLL     R13, #4
-.odd:
-        L       R2, [ER0]
-        OR      R2, R13
-        ST      R2, [ER0]
+        MOV     R4, R13
+        BL      BcdPutDigit
         BcdShlAt BcdWA+8
         BcdShlAt BcdWA+7
         BcdShlAt BcdWA+6
@@ -811,6 +799,25 @@ BcdDiv:
         POP     XR12
         POP     XR8
         POP     PC
+
+; BcdPutDigit: ORs the digit R4 into BcdWN as digit R12 (0..31, the first the highest): digit i
+; goes to byte 15 - i/2, the high nibble when i is even. For BcdDiv's quotient and BcdParse.
+; Clobbers R0-R2, R4, R6, R7.
+BcdPutDigit:
+        MOV     R6, R12
+        SRL     R6, #1
+        MOV     R7, #0
+        LoadEr0 BcdWN+15
+        SUB     R0, R6
+        SUBC    R1, R7
+        TB      R12.0
+        BNE     .odd
+        SLL     R4, #4
+.odd:
+        L       R2, [ER0]
+        OR      R2, R4
+        ST      R2, [ER0]
+        RT
 
 ; ---------------------------------------------------------------------------------------------
 ; Integers.

@@ -260,6 +260,16 @@ FmtDigitAt:
         MOV     R0, #0
         RT
 
+; FmtPutDigit: writes digit R0 (an index, as FmtDigitAt takes it) as its character at ER8 and
+; moves ER8 on. Clobbers R0, ER2.
+FmtPutDigit:
+        PUSH    LR
+        BL      FmtDigitAt
+        ADD     R0, #'0'
+        ST      R0, [ER8]
+        ADD     ER8, #1
+        POP     PC
+
 ; FmtSign: writes '-' at ER8 when the number is negative and some digit is not 0.
 ; Clobbers R0, ER2.
 FmtSign:
@@ -311,10 +321,7 @@ FmtPlain:
         MOV     R15, #0
 .iloop:
         MOV     R0, R15
-        BL      FmtDigitAt
-        ADD     R0, #'0'
-        ST      R0, [ER8]
-        ADD     ER8, #1
+        BL      FmtPutDigit
         ADD     R15, #1
         CMP     R15, R14
         BLE     .iloop
@@ -328,10 +335,7 @@ FmtPlain:
 .floop:
         MOV     R0, R14
         ADD     R0, R15
-        BL      FmtDigitAt
-        ADD     R0, #'0'
-        ST      R0, [ER8]
-        ADD     ER8, #1
+        BL      FmtPutDigit
         ADD     R15, #1
         CMP     R15, R12
         BLE     .floop
@@ -367,10 +371,7 @@ FmtSciBody:
         MOV     R15, #1
 .loop:
         MOV     R0, R15
-        BL      FmtDigitAt
-        ADD     R0, #'0'
-        ST      R0, [ER8]
-        ADD     ER8, #1
+        BL      FmtPutDigit
         ADD     R15, #1
         CMP     R15, R12
         BLT     .loop
@@ -458,20 +459,7 @@ BcdParse:
 .store:
         CMP     R12, #16
         BGE     .mant
-    ; digit i goes to byte 15 - i/2 of BcdWN, high nibble when i is even
-        MOV     R6, R12
-        SRL     R6, #1
-        MOV     R7, #0
-        LoadEr0 BcdWN+15
-        SUB     R0, R6
-        SUBC    R1, R7
-        TB      R12.0
-        BNE     .odd
-        SLL     R4, #4
-.odd:
-        L       R2, [ER0]
-        OR      R2, R4
-        ST      R2, [ER0]
+        BL      BcdPutDigit
         ADD     R12, #1
         BAL     .mant
 .mantend:

@@ -638,9 +638,8 @@ FuncAcosh:
 FuncAtanh:
         FnEnter
         FnLoadX
-        BL      FnAbsXVsOne
-        CMP     R0, #0xFF
-        BEQ     .ok
+        BL      FnAbsXAtMostOne
+        BNE     .ok
         B       FuncMathError
 .ok:
         L       R14, FnX+9

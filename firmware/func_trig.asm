@@ -320,11 +320,17 @@ FuncAtan:
         Call2 FnToUnit, FnR, FnH1
         B       FuncDone
 
-; FnAbsXVsOne: FnH1 = |FnX|; returns R0 = BcdCompare(FnH1, 1).
-FnAbsXVsOne:
+; FnAbsXAtMostOne: FnH1 = |FnX|; a Math ERROR when it is above 1, else R0 = 0 (Z set) when it
+; is 1, R0 = 0xFF (Z clear) when it is below (the domain of asin, acos and atanh).
+FnAbsXAtMostOne:
         PUSH    LR
         Call2 BcdAbs, FnH1, FnX
         Call2 BcdCompare, FnH1, FnkOne
+        CMP     R0, #1
+        BNE     .inside
+        B       FuncMathError
+.inside:
+        CMP     R0, #0
         POP     PC
 
 ; FnCoSide: FnH3 = sqrt((1 - FnH1) (1 + FnH1)), exact differences near |x| = 1.
@@ -341,13 +347,8 @@ FuncAsin:
         FnEnter
         FnSetUnit
         FnLoadX
-        BL      FnAbsXVsOne
-        CMP     R0, #0xFF
-        BEQ     .inside
-        CMP     R0, #0
-        BEQ     .edge
-        B       FuncMathError
-.edge:
+        BL      FnAbsXAtMostOne
+        BNE     .inside
         Call1 FnQuarterTo, FnR
         L       R0, FnX+9
         BL      FnSetSign
@@ -373,13 +374,8 @@ FuncAcos:
         FnEnter
         FnSetUnit
         FnLoadX
-        BL      FnAbsXVsOne
-        CMP     R0, #0xFF
-        BEQ     .inside
-        CMP     R0, #0
-        BEQ     .edge
-        B       FuncMathError
-.edge:
+        BL      FnAbsXAtMostOne
+        BNE     .inside
         L       R0, FnX+9
         BNE     .half
         LoadEr0 FnR
