@@ -203,6 +203,26 @@ FnOpEnd:
 .ok:
         POP     PC
 
+; FnSplit: ER0 = hi, ER2 = x, ER4 = lo (lo may be x): hi = x cut after its 7th digit, lo =
+; x - hi, exactly; a product of two such halves is exact. For the double-length remainders of
+; ln and x^y.
+FnSplit:
+        PUSH    LR
+        PUSH    XR8
+        MOV     ER8, ER0
+        MOV     ER10, ER2
+        PUSH    ER4
+        BL      BcdCopy
+        MOV     ER0, ER8
+        MOV     R2, #7
+        BL      BcdClearFrom
+        POP     ER0
+        MOV     ER2, ER10
+        MOV     ER4, ER8
+        BL      FnSub
+        POP     XR8
+        POP     PC
+
 ; FnBreak: asks FuncCheckBreak and unwinds with FuncErrBreak when it says stop.
 FnBreak:
         PUSH    LR

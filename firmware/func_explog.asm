@@ -187,21 +187,11 @@ FnLn1pSmall:
         Call3 FnMul, FnE7, FnE7, FnE6
     ; remainder r = u - 2 s - s u from 7-digit halves s = s1 + s2, u = u1 + u2 (the first
     ; steps are exact, the rest is small)
-        Call2 BcdCopy, FnA1, FnE5
-        LoadEr0 FnA1
-        MOV     R2, #7
-        BL      BcdClearFrom
-        Call3 FnSub, FnA2, FnE5, FnA1
+        Call3 FnSplit, FnA1, FnE5, FnA2
         LoadEr0 FnA3
         MOV     ER2, ER10
-        BL      BcdCopy
-        LoadEr0 FnA3
-        MOV     R2, #7
-        BL      BcdClearFrom
-        LoadEr0 FnA4
-        MOV     ER2, ER10
-        LoadEr4 FnA3
-        BL      FnSub
+        LoadEr4 FnA4
+        BL      FnSplit
         LoadEr0 FnWI
         MOV     ER2, ER10
         LoadEr4 FnA1

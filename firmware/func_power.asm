@@ -281,16 +281,8 @@ FnPowXY:
 .split:
     ; y ln|x| to about 20 digits: y = y1 + y2 and ln|x| = h1 + h2 + FnLnLow with y1, h1 of
     ; 7 digits, so y1 h1 is exact and the rest is small
-        Call2 BcdCopy, FnH4, FnY
-        LoadEr0 FnH4
-        MOV     R2, #7
-        BL      BcdClearFrom
-        Call3 FnSub, FnH5, FnY, FnH4
-        Call2 BcdCopy, FnH1, FnH2
-        LoadEr0 FnH1
-        MOV     R2, #7
-        BL      BcdClearFrom
-        Call3 FnSub, FnH2, FnH2, FnH1
+        Call3 FnSplit, FnH4, FnY, FnH5
+        Call3 FnSplit, FnH1, FnH2, FnH2
     ; FnExpLow = y FnLnLow + y1 h2 + y2 h1 + y2 h2, FnH3 = y1 h1
         Call3 FnMul, FnExpLow, FnY, FnLnLow
         Call3 FnMul, FnH3, FnH4, FnH2
@@ -381,16 +373,8 @@ FuncRoot:
         BL      BcdBufZero
         B       FuncDone
 .quotient:
-        Call2 BcdCopy, FnH4, FnH3
-        LoadEr0 FnH4
-        MOV     R2, #7
-        BL      BcdClearFrom
-        Call3 FnSub, FnH5, FnH3, FnH4
-        Call2 BcdCopy, FnA1, FnX
-        LoadEr0 FnA1
-        MOV     R2, #7
-        BL      BcdClearFrom
-        Call3 FnSub, FnA2, FnX, FnA1
+        Call3 FnSplit, FnH4, FnH3, FnH5
+        Call3 FnSplit, FnA1, FnX, FnA2
         Call3 FnMul, FnA3, FnH4, FnA1
         Call3 FnSub, FnH2, FnH2, FnA3
         Call3 FnMul, FnA3, FnH4, FnA2

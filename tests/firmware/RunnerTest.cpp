@@ -38,6 +38,15 @@ RunOutput RunCalculator(const std::string& arguments) {
     return out;
 }
 
+// A run that ended well and printed the whole display (seven text rows); else what it printed.
+::testing::AssertionResult ShowsScreen(const RunOutput& out) {
+    if (out.status == 0 && out.text.size() == 7u) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "status " << out.status << ", " << out.text.size() << " text rows:";
+    for (const std::string& line : out.lines) failure << "\n" << line;
+    return failure;
+}
+
 std::string Trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     while (!s.empty() && s.front() == ' ') s.erase(s.begin());
@@ -46,9 +55,8 @@ std::string Trimmed(std::string s) {
 
 TEST(Runner, KeysReachTheFirmwareAndTheDisplayDecodes) {
     const RunOutput out = RunCalculator("K1 ADD K2 MUL K3 EQ");
-    ASSERT_EQ(out.status, 0);
+    ASSERT_TRUE(ShowsScreen(out));
     EXPECT_EQ(Trimmed(out.indicators), "D UP") << "Deg, and the calculation in the history";
-    ASSERT_EQ(out.text.size(), 7u);
     EXPECT_EQ(Trimmed(out.text[0]), "1+2×3");
     EXPECT_EQ(Trimmed(out.text[6]), "7");
 }
@@ -57,8 +65,7 @@ TEST(Runner, KeysRightAfterTheResetKeyAreNotLost) {
     // The reset key arrives during a key wait; the start-up that follows must not take the
     // next keys as if they answered its timed waits.
     const RunOutput out = RunCalculator("K1 RESET K2 ADD K3 EQ");
-    ASSERT_EQ(out.status, 0);
-    ASSERT_EQ(out.text.size(), 7u);
+    ASSERT_TRUE(ShowsScreen(out));
     EXPECT_EQ(Trimmed(out.text[0]), "12+3") << "the input line is kept across the reset";
     EXPECT_EQ(Trimmed(out.text[6]), "15");
 }
@@ -104,8 +111,7 @@ TEST(Runner, ScreensThroughTheRealCore) {
     };
     for (const Case& c : cases) {
         const RunOutput out = RunCalculator(c.keys);
-        ASSERT_EQ(out.status, 0) << c.keys;
-        ASSERT_EQ(out.text.size(), 7u) << c.keys;
+        ASSERT_TRUE(ShowsScreen(out)) << c.keys;
         EXPECT_EQ(Trimmed(out.text[0]), c.input) << c.keys;
         EXPECT_EQ(Trimmed(out.text[5]), c.row5) << c.keys;
         EXPECT_EQ(Trimmed(out.text[6]), c.row6) << c.keys;
@@ -134,8 +140,7 @@ TEST(Runner, ErrorsStayUntilAKey) {
     };
     for (const Case& c : cases) {
         const RunOutput out = RunCalculator(c.keys);
-        ASSERT_EQ(out.status, 0) << c.keys;
-        ASSERT_EQ(out.text.size(), 7u) << c.keys;
+        ASSERT_TRUE(ShowsScreen(out)) << c.keys;
         EXPECT_EQ(Trimmed(out.text[3]), c.message) << c.keys;
         if (!*c.message) {
             EXPECT_EQ(Trimmed(out.text[0]), c.input) << c.keys;
@@ -168,8 +173,7 @@ TEST(Runner, SyntaxAndPriority) {
     };
     for (const Case& c : cases) {
         const RunOutput out = RunCalculator(c.keys);
-        ASSERT_EQ(out.status, 0) << c.keys;
-        ASSERT_EQ(out.text.size(), 7u) << c.keys;
+        ASSERT_TRUE(ShowsScreen(out)) << c.keys;
         EXPECT_EQ(Trimmed(out.text[3]), c.message) << c.keys;
         EXPECT_EQ(Trimmed(out.text[6]), c.result) << c.keys;
     }
@@ -181,8 +185,7 @@ TEST(Runner, ANewLineAfterALongOneStartsUnscrolled) {
     // typed after the result, and a short line from the history
     for (const std::string& sequence : {keys + " EQ K5", "K5 EQ" + keys + " EQ UP UP"}) {
         const RunOutput out = RunCalculator(sequence);
-        ASSERT_EQ(out.status, 0);
-        ASSERT_EQ(out.text.size(), 7u);
+        ASSERT_TRUE(ShowsScreen(out));
         EXPECT_EQ(Trimmed(out.text[0]), "5") << sequence;
         EXPECT_EQ(out.indicators.find("LEFT"), std::string::npos) << out.indicators;
     }
