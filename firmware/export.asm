@@ -5,6 +5,18 @@
 EXPORT_CMD_TEXT equ 0x22            ; export header command byte while there is export text
 EXPORT_VALUE_LEN equ 23
 
+; Writes the two hex digits of register r at R4:[EA+] (R7 = 0). Clobbers R0, R6.
+    macro PutHexByte r
+        MOV     R6, \r
+        SRL     R6, #4
+        L       R0, HexDigits[ER6]
+        ST      R0, R4:[EA+]
+        MOV     R6, \r
+        AND     R6, #0x0F
+        L       R0, HexDigits[ER6]
+        ST      R0, R4:[EA+]
+    endm
+
 ; Empties the export text (4:9838).
 ExportClearText:
         L       ER2, HAT_TEXT[ER0]
@@ -34,22 +46,8 @@ ExportStatus:
         L       R4, HAT_DIGITS_SEG[ER8]
         LEA     [ER2]
         MOV     R7, #0
-        MOV     R6, R11
-        SRL     R6, #4
-        L       R0, HexDigits[ER6]
-        ST      R0, R4:[EA+]
-        MOV     R6, R11
-        AND     R6, #0x0F
-        L       R0, HexDigits[ER6]
-        ST      R0, R4:[EA+]
-        MOV     R6, R10
-        SRL     R6, #4
-        L       R0, HexDigits[ER6]
-        ST      R0, R4:[EA+]
-        MOV     R6, R10
-        AND     R6, #0x0F
-        L       R0, HexDigits[ER6]
-        ST      R0, R4:[EA+]
+        PutHexByte R11
+        PutHexByte R10
         ; header: empty text -> zeros; else command, 0xFF, length high byte first
         L       ER2, HAT_HEADER[ER8]
         L       R4, HAT_HEADER_SEG[ER8]

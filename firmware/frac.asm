@@ -64,13 +64,10 @@ FracFromBcd:
         B       .none
 .small:
         MOV     R4, #FRAC_DIGITS
-        Args2 FrR, FrX
-        BL      BcdRound
+        Call2 BcdRound, FrR, FrX
     ; h/k = int(x)/1, the convergent before it 1/0, remainder frac(x)
-        Args2 FrH, FrX
-        BL      BcdIntPart
-        Args2 FrY, FrX
-        BL      BcdFracPart
+        Call2 BcdIntPart, FrH, FrX
+        Call2 BcdFracPart, FrY, FrX
         LoadEr0 FrK
         MOV     ER2, #1
         BL      BcdFromInt
@@ -102,10 +99,8 @@ FracFromBcd:
     ; does h/k agree with x to 10 digits?
         CallOp   BcdDiv, FrT, FrH, FrK
         MOV     R4, #FRAC_DIGITS
-        Args2 FrT, FrT
-        BL      BcdRound
-        Args2 FrT, FrR
-        BL      BcdCompare
+        Call2 BcdRound, FrT, FrT
+        Call2 BcdCompare, FrT, FrR
         CMP     R0, #0
         BNE     .next
         B       .found
@@ -118,29 +113,15 @@ FracFromBcd:
 .more:
     ; next term t = int(1/y), y = frac(1/y)
         CallOp   BcdDiv, FrY, FrOne, FrY
-        Args2 FrT2, FrY
-        BL      BcdIntPart
+        Call2 BcdIntPart, FrT2, FrY
         L       R0, FrT2+8
         CMP     R0, #FRAC_MAX_DEN_EXP
         BLES    .termok
         B       .none
 .termok:
-        Args2 FrY, FrY
-        BL      BcdFracPart
-    ; h, h1 = t*h + h1, h
-        CallOp   BcdMul, FrT, FrT2, FrH
-        CallOp   BcdAdd, FrT, FrT, FrH1
-        Args2 FrH1, FrH
-        BL      BcdCopy
-        Args2 FrH, FrT
-        BL      BcdCopy
-    ; k, k1 = t*k + k1, k
-        CallOp   BcdMul, FrT, FrT2, FrK
-        CallOp   BcdAdd, FrT, FrT, FrK1
-        Args2 FrK1, FrK
-        BL      BcdCopy
-        Args2 FrK, FrT
-        BL      BcdCopy
+        Call2 BcdFracPart, FrY, FrY
+        Call2 FrConvergent, FrH, FrH1
+        Call2 FrConvergent, FrK, FrK1
         L       R0, FrK+8
         CMP     R0, #FRAC_MAX_DEN_EXP
         BLES    .denok
@@ -153,8 +134,7 @@ FracFromBcd:
 .found:
     ; a = int(h/k) (FrT2), b = h - a*k (FrT); k stays the denominator
         CallOp   BcdDiv, FrT, FrH, FrK
-        Args2 FrT2, FrT
-        BL      BcdIntPart
+        Call2 BcdIntPart, FrT2, FrT
         CallOp   BcdMul, FrT, FrT2, FrK
         CallOp   BcdSub, FrT, FrH, FrT
     ; the length of the display in r11
@@ -205,6 +185,28 @@ FracFromBcd:
 .none:
         MOV     R0, #FracNotFrac
         SC
+        POP     XR8
+        POP     PC
+
+; FrConvergent: ER0 = h, ER2 = h1, a numerator or denominator pair of the convergents:
+; h, h1 = t h + h1, h with t = FrT2, the continued fraction's next term. Uses FrT.
+FrConvergent:
+        PUSH    LR
+        PUSH    XR8
+        MOV     ER8, ER0
+        MOV     ER10, ER2
+        PUSH    ER8
+        Call2 BcdMul, FrT, FrT2
+        ADD     SP, #2
+        PUSH    ER10
+        Call2 BcdAdd, FrT, FrT
+        ADD     SP, #2
+        MOV     ER0, ER10
+        MOV     ER2, ER8
+        BL      BcdCopy
+        MOV     ER0, ER8
+        LoadEr2 FrT
+        BL      BcdCopy
         POP     XR8
         POP     PC
 
@@ -262,8 +264,7 @@ FracFormat:
         MOV     ER0, ER10
         ADD     ER0, #FracB
         PUSH    ER0
-        Args2 FrT, FrT
-        BL      BcdAdd
+        Call2 BcdAdd, FrT, FrT
         ADD     SP, #2
         BC      cy, .error
         Call1 FrCheckWhole, FrT
@@ -478,8 +479,7 @@ FracToBcd:
         L       R0, FracSign[ER10]
         CMP     R0, #0
         BEQ     .copy
-        Args2 FrT, FrT
-        BL      BcdNegate
+        Call2 BcdNegate, FrT, FrT
 .copy:
         MOV     ER0, ER8
         LoadEr2 FrT

@@ -414,6 +414,15 @@ FuncAcos:
         Call2 FnToUnit, FnR, FnH4
         B       FuncDone
 
+; FnAbsXY: FnH1 = |FnX|, FnH2 = |FnY|; Z set when |x| < |y|.
+FnAbsXY:
+        PUSH    LR
+        Call2 BcdAbs, FnH1, FnX
+        Call2 BcdAbs, FnH2, FnY
+        Call2 BcdCompare, FnH1, FnH2
+        CMP     R0, #0xFF
+        POP     PC
+
 ; FuncPol: ER0 = dst (two records: r, then theta), ER2 = x, stack word = y, R4 = unit.
 ; r = sqrt(x^2 + y^2) without squaring the larger one; theta in (-half turn, half turn].
 ; Pol(0, 0) gives r = 0, theta = 0.
@@ -422,10 +431,7 @@ FuncPol:
         FnSetUnit
         FnLoadX
         FnLoadY
-        Call2 BcdAbs, FnH1, FnX
-        Call2 BcdAbs, FnH2, FnY
-        Call2 BcdCompare, FnH1, FnH2
-        CMP     R0, #0xFF
+        BL      FnAbsXY
         BNE     .ordered
         Call2 BcdCopy, FnH3, FnH1
         Call2 BcdCopy, FnH1, FnH2
@@ -453,10 +459,7 @@ FuncPol:
         B       FuncDone2
 .xnz:
     ; |y| > |x|: a quarter turn (with y's sign) - atan(x / y), so that y / x cannot overflow
-        Call2 BcdAbs, FnH1, FnX
-        Call2 BcdAbs, FnH2, FnY
-        Call2 BcdCompare, FnH1, FnH2
-        CMP     R0, #0xFF
+        BL      FnAbsXY
         BNE     .flat
         Call3 FnDiv, FnH1, FnX, FnY
         Call2 FnAtanCore, FnH2, FnH1

@@ -202,18 +202,25 @@ StrLen:
 .done:
         RT
 
-; Draws the NUL-terminated text at ER0 right-aligned in text row R2.
-DrawStringRight:
+; R2 = the columns the NUL-terminated text at ER0 leaves free in a text row, 0 when it fills
+; the row or more. Clobbers R0-R3.
+ColumnsLeft:
         PUSH    LR
-        PUSH    XR8
-        MOV     ER8, ER0
-        MOV     R10, R2
         BL      StrLen
         MOV     R2, #FONT_COLUMNS
         SUB     R2, R0
         BGE     .fits
         MOV     R2, #0
 .fits:
+        POP     PC
+
+; Draws the NUL-terminated text at ER0 right-aligned in text row R2.
+DrawStringRight:
+        PUSH    LR
+        PUSH    XR8
+        MOV     ER8, ER0
+        MOV     R10, R2
+        BL      ColumnsLeft
         MOV     ER0, ER8
         MOV     R3, R10
         BL      DrawString
@@ -236,12 +243,7 @@ DrawMessageText:
         PUSH    LR
         PUSH    ER8
         MOV     ER8, ER0
-        BL      StrLen
-        MOV     R2, #FONT_COLUMNS
-        SUB     R2, R0
-        BGE     .fits
-        MOV     R2, #0
-.fits:
+        BL      ColumnsLeft
         SRL     R2, #1
         MOV     ER0, ER8
         MOV     R3, #3
