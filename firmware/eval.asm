@@ -99,8 +99,7 @@ EvalExpr:
         BL      EvalSkip
         BL      EvalCheckBreak
         BLT     .fail
-        MOV     ER0, SP
-        BL      EvalTerm
+        CallOnStack EvalTerm
         BLT     .fail
         BL      EvalApplyOp
         BGE     .loop
@@ -139,8 +138,7 @@ EvalTerm:
 .right:
         BL      EvalCheckBreak
         BLT     .fail
-        MOV     ER0, SP
-        BL      EvalUnary
+        CallOnStack EvalUnary
         BLT     .fail
         BL      EvalApplyOp
         BGE     .loop
@@ -277,11 +275,9 @@ EvalPostfixLevel:
 .xroot:
         ; index x-th root( radicand [)]
         BL      EvalSkip
-        MOV     ER0, SP
-        BL      EvalBracketed
+        CallOnStack EvalBracketed
         BLT     .fail
-        MOV     ER0, SP
-        CallInPlaceOp FuncRoot, ER0
+        CallStackOp FuncRoot
         BGE     .loop
         BAL     .failcode
 .fraction:
@@ -299,16 +295,14 @@ EvalPostfixLevel:
         ; n P r, n C r: r is the value right after the sign with its tight operators
         MOV     R10, R0
         BL      EvalSkip
-        MOV     ER0, SP
-        BL      EvalPostfixTight
+        CallOnStack EvalPostfixTight
         BLT     .fail
-        MOV     ER4, SP
         CMP     R10, #T_NPR
         BNE     .ncr
-        CallInPlaceOp FuncNPr, ER4
+        CallStackOp FuncNPr
         BAL     .counted
 .ncr:
-        CallInPlaceOp FuncNCr, ER4
+        CallStackOp FuncNCr
 .counted:
         BGE     .loop
         BAL     .failcode
@@ -326,8 +320,7 @@ EvalPostfixLevel:
 .power:
         ; ^( exponent [)]
         BL      EvalSkip
-        MOV     ER0, SP
-        BL      EvalBracketed
+        CallOnStack EvalBracketed
         BLT     .fail
         MOV     ER0, ER8
         MOV     ER2, SP
@@ -536,11 +529,9 @@ EvalLog:
         BAL     .result
 .base:
         BL      EvalSkip
-        MOV     ER0, SP
-        BL      EvalBracketed
+        CallOnStack EvalBracketed
         BLT     .done
-        MOV     ER0, SP
-        CallInPlaceOp FuncLogB, ER0
+        CallStackOp FuncLogB
 .result:
         BGE     .done
         MOV     R1, R10
@@ -567,8 +558,7 @@ EvalPolRec:
         CMP     R0, #','
         BNE     .syntax
         BL      EvalSkip
-        MOV     ER0, SP
-        BL      EvalBracketed
+        CallOnStack EvalBracketed
         BLT     .done
         MOV     ER0, SP
         PUSH    ER0
@@ -627,14 +617,12 @@ EvalFraction:
         MOV     ER8, ER0
         L       R10, EvalPos            ; the bar: the fault if the division fails
         BL      EvalSkip
-        MOV     ER0, SP
-        BL      EvalPrimary
+        CallOnStack EvalPrimary
         BLT     .done
         BL      EvalPeek
         CMP     R0, #T_FRAC
         BEQ     .mixed
-        MOV     ER0, SP
-        CallInPlaceOp BcdDiv, ER0
+        CallStackOp BcdDiv
         BAL     .checked
 .mixed:
         BL      EvalSkip
@@ -651,8 +639,7 @@ EvalFraction:
         BL      BcdDiv
         ADD     SP, #2
         BLT     .math
-        MOV     ER0, SP
-        CallInPlaceOp BcdAdd, ER0
+        CallStackOp BcdAdd
         BLT     .math
         ; a⌟b⌟c is the longest fraction: a fourth part is a Syntax ERROR at its bar
         BL      EvalPeek
@@ -1042,18 +1029,13 @@ CommandMemorySubtract:
 CommandMemory:
         BL      ValueForMemory
         BLT     .done
-        LoadEr0 VarAns
-        PUSH    ER0
-        LoadEr0 VarM
-        MOV     ER2, ER0
         CMP     R8, #0
         BNE     .subtract
-        BL      BcdAdd
+        CallOp  BcdAdd, VarM, VarM, VarAns
         BAL     .added
 .subtract:
-        BL      BcdSub
+        CallOp  BcdSub, VarM, VarM, VarAns
 .added:
-        ADD     SP, #2
         BGE     .done
         Call1 ShowMessage, MsgMathError
 .done:

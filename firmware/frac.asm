@@ -406,8 +406,7 @@ FracText:
         ADD     SP, #-(FRAC_SIZE + 1)   ; the record, on the stack
         MOV     ER8, ER0
         MOV     R10, R4
-        MOV     ER0, SP
-        BL      FracFromBcd
+        CallOnStack FracFromBcd
         BC      cy, .ret
         MOV     ER0, ER8
         MOV     ER2, SP
