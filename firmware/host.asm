@@ -57,24 +57,26 @@ RequestTimerWait:
         BL      EnterStandbyWait
         POP     PC
 
-; Asks the host to show the LCD buffer now.
-RequestRefreshLcd:
+; Writes request R0 into the host's request byte and waits WAIT_REQUEST for its answer.
+RequestAndWait:
         PUSH    LR
         LoadEr2 HOST_REQUEST
-        MOV     R0, #REQ_REFRESH
         ST      R0, HOST_SEG:[ER2]
         Call1 EnterStandbyWait, WAIT_REQUEST
         POP     PC
+
+; Asks the host to show the LCD buffer now.
+RequestRefreshLcd:
+        MOV     R0, #REQ_REFRESH
+        BAL     RequestAndWait
 
 ; Asks the host whether the break key was pressed. Returns ER0 = 1 (break) or 0, flags set
 ; from R0; a break also records the break key as a pending key pair. The request byte is 0
 ; afterwards in both cases.
 RequestCheckBreak:
         PUSH    LR
-        LoadEr2 HOST_REQUEST
         MOV     R0, #REQ_CHECKBREAK
-        ST      R0, HOST_SEG:[ER2]
-        Call1 EnterStandbyWait, WAIT_REQUEST
+        BL      RequestAndWait
         LoadEr2 HOST_REQUEST
         L       R0, HOST_SEG:[ER2]
         BEQ     .answer
@@ -119,10 +121,8 @@ WaitForKey:
         MOV     ER0, ER14
         BL      BuildHostAreaTable
         BL      ShowScreen
-        L       ER2, HAT_REQUEST[FP]
-        L       R4, HAT_REQUEST_SEG[FP]
         MOV     R0, #REQ_WAITKEY
-        ST      R0, R4:[ER2]
+        StoreRequest R0
 .wait:
         BL      CursorBlinkStep
         Call1 EnterStandbyWait, WAIT_REQUEST
@@ -140,10 +140,8 @@ WaitForKey:
         ST      ER2, WaitTimeouts
         BAL     .wait
 .key:
-        L       ER2, HAT_REQUEST[FP]
-        L       R4, HAT_REQUEST_SEG[FP]
         MOV     R5, #0
-        ST      R5, R4:[ER2]
+        StoreRequest R5
         ST      R0, [ER8]
         ST      R1, 1[ER8]
         ADD     SP, #HAT_SIZE

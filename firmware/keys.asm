@@ -54,6 +54,12 @@ KeyCommand:
         MOV     R0, #CMD_REFUSED
         RT
 
+; An export routine with ER0 = the HostAreaTable at FP.
+    macro CallExport fn
+        MOV     ER0, ER14
+        BL      \fn
+    endm
+
 ; Waits for keys until one maps to a command that the caller carries out; returns it in R0.
 ; Handles here: the host's reserved pairs (export areas, software reset), SHIFT and ALPHA,
 ; refused keys (the busy indicator flashes), and the Notify request before CMD_MODE.
@@ -91,10 +97,8 @@ KeyDispatchLoop:
 .toexportall:
         B       .exportall
 .ordinary:
-        MOV     ER0, ER14
-        BL      ExportClearText
-        MOV     ER0, ER14
-        BL      ExportStatus
+        CallExport ExportClearText
+        CallExport ExportStatus
         MOV     R0, R8
         MOV     R1, R9
         BL      KeyNumber
@@ -155,10 +159,8 @@ KeyDispatchLoop:
         CMP     R0, #CMD_MODE
         BNE     .return
         MOV     R8, R0
-        L       ER2, HAT_REQUEST[FP]
-        L       R4, HAT_REQUEST_SEG[FP]
         MOV     R0, #REQ_NOTIFY
-        ST      R0, R4:[ER2]
+        StoreRequest R0
         MOV     ER0, #WAIT_NOTIFY
         BL      EnterStandbyWait
         MOV     R0, R8
@@ -218,22 +220,16 @@ KeyDispatchLoop:
         MOV     R0, R9
         B       .command
 .exportall:
-        MOV     ER0, ER14
-        BL      ExportDisplay
-        MOV     ER0, ER14
-        BL      ExportRecord
-        MOV     ER0, ER14
-        BL      ExportStatus
+        CallExport ExportDisplay
+        CallExport ExportRecord
+        CallExport ExportStatus
         B       .next
 .exportstatus:
-        MOV     ER0, ER14
-        BL      ExportStatus
+        CallExport ExportStatus
         B       .next
 .reset:
-        MOV     ER0, ER14
-        BL      ExportClearText
-        MOV     ER0, ER14
-        BL      ExportStatus
+        CallExport ExportClearText
+        CallExport ExportStatus
         BL      SoftwareReset
 
 ; The calculator's main loop: one command after the other, then the screen drawn again.
