@@ -76,16 +76,16 @@ BcdErrMath  equ 1           ; R0 after an overflow or a division by zero
 ; Byte-string helpers on packed BCD, little-endian, n bytes (1..255). Leaf routines.
 ; ---------------------------------------------------------------------------------------------
 
-; BcdBufAdd: [ER0] += [ER2], R4 bytes. Returns C = carry out. ER0/ER2 end past the strings.
-; Clobbers R4-R7. The carry lives in R7 between bytes because the pointer steps change C.
-BcdBufAdd:
+; The byte loop of BcdBufAdd and BcdBufSub: op with carry/borrow, then the decimal adjust.
+; The carry lives in R7 between bytes because the pointer steps change C.
+    macro BcdBufLoop op, adjust
         MOV     R7, #0
 .loop:
         L       R5, [ER0]
         L       R6, [ER2]
         SRL     R7, #1
-        ADDC    R5, R6
-        DAA     R5
+        \op     R5, R6
+        \adjust R5
         ADDC    R7, #0
         ST      R5, [ER0]
         ADD     ER0, #1
@@ -94,24 +94,16 @@ BcdBufAdd:
         BNE     .loop
         SRL     R7, #1
         RT
+    endm
+
+; BcdBufAdd: [ER0] += [ER2], R4 bytes. Returns C = carry out. ER0/ER2 end past the strings.
+; Clobbers R4-R7.
+BcdBufAdd:
+        BcdBufLoop ADDC, DAA
 
 ; BcdBufSub: [ER0] -= [ER2], R4 bytes. Returns C = borrow out. Clobbers R4-R7.
 BcdBufSub:
-        MOV     R7, #0
-.loop:
-        L       R5, [ER0]
-        L       R6, [ER2]
-        SRL     R7, #1
-        SUBC    R5, R6
-        DAS     R5
-        ADDC    R7, #0
-        ST      R5, [ER0]
-        ADD     ER0, #1
-        ADD     ER2, #1
-        ADD     R4, #-1
-        BNE     .loop
-        SRL     R7, #1
-        RT
+        BcdBufLoop SUBC, DAS
 
 ; BcdBufNeg: [ER0] = 0 - [ER0] (ten's complement), R4 bytes. Clobbers R4-R7.
 BcdBufNeg:

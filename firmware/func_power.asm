@@ -292,6 +292,8 @@ FnPowXY:
         Call3 FnMul, FnH3, FnH5, FnH2
         Call3 FnAdd, FnExpLow, FnExpLow, FnH3
         Call3 FnMul, FnH3, FnH4, FnH1
+; r = e^FnH3 (with FnExpLow) with the sign in R14: the end of x^y and of the x-th root.
+FnPowerOut:
         MOV     R4, #0
         Call2 FnExpAny, FnR, FnH3
         MOV     R0, R14
@@ -385,10 +387,6 @@ FuncRoot:
         Call3 FnSub, FnH2, FnH2, FnA3
         Call3 FnAdd, FnH2, FnH2, FnLnLow
         Call3 FnDiv, FnExpLow, FnH2, FnX
-        MOV     R4, #0
-        Call2 FnExpAny, FnR, FnH3
-        MOV     R0, R14
-        BL      FnSetSign
-        B       FuncDone
+        B       FnPowerOut
 .bad:
         B       FuncMathError
