@@ -7,7 +7,7 @@ packages=(
     libopencv-core-dev libopencv-imgproc-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fontforge python3-fontforge fonts-dejavu-core
-    xvfb xauth xclip poppler-utils
+    xvfb xauth xclip poppler-utils openbox x11-utils x11-xserver-utils xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,19 +2,57 @@
 # Runs window tests on a real X server (Xvfb) with the X11 platform: the display capture read
 # back from the X clipboard by xclip, a second process, and the pop-up display's placement and
 # sizing as the X server answers them, and the key log's copy read back the same way.
-#   tests/app/xvfb.sh WINDOW_TESTS GTEST_FILTER
+#   tests/app/xvfb.sh [--wm] WINDOW_TESTS GTEST_FILTER
+# With --wm a window manager (openbox) runs on the server first, so that windows get frames and
+# title bars and close requests come from the window manager, as on a user's desktop; the tests
+# see TAVROLIN_TEST_WM=openbox in their environment.
 set -euo pipefail
+wm=
+if [ "${1:-}" = --wm ]; then
+    wm=openbox
+    shift
+fi
 tests=$1
 filter=$2
 here=$(cd "$(dirname "$0")" && pwd)
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/install-deps.sh)"; exit 1; }
-command -v xclip >/dev/null || { echo "xclip is missing (scripts/install-deps.sh)"; exit 1; }
+for tool in Xvfb xclip ${wm:+openbox xprop}; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)"; exit 1; }
+done
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/xcb-leaks.supp"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
 mkdir -m 700 "$scratch/runtime"
+
+# The server picks a free display number itself and writes it to a pipe once it accepts clients.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 "${TAVROLIN_TEST_SCREEN:-1280x1024x24}" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+pids+=($!)
+display=
+read -r -t 30 -u "$fd" display || { cat "$scratch/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+exec {fd}<&-
+export DISPLAY=":$display"
+
+if [ -n "$wm" ]; then
+    HOME="$scratch" openbox --sm-disable >"$scratch/wm.log" 2>&1 &
+    pids+=($!)
+    # The window manager is ready once it has named its check window on the root window.
+    deadline=$((SECONDS + 30))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        [ $SECONDS -lt $deadline ] || { cat "$scratch/wm.log"; echo "openbox did not start"; exit 1; }
+        kill -0 "${pids[-1]}" 2>/dev/null || { cat "$scratch/wm.log"; echo "openbox ended"; exit 1; }
+        sleep 0.05
+    done
+    export TAVROLIN_TEST_WM=$wm
+fi
+
 XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" --gtest_filter="$filter" 2>&1 | tee "$scratch/log"
+    "$tests" --gtest_filter="$filter" 2>&1 | tee "$scratch/log"
 # A filter that matches nothing or a test that skipped (no X display after all) would pass
 # silently: the tests must have run.
 if ! grep -q '^\[  PASSED  \] [1-9]' "$scratch/log" || grep -q '^\[  SKIPPED \]' "$scratch/log"; then
