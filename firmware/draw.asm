@@ -61,11 +61,11 @@ RenderPairValue:
 
 ; Returns ER0 = the text (NUL-terminated, font codes) of token R0.
 TokenText:
-        CMP     R0, #0x80
+        CMP     R0, #T_TEXT_FIRST
         BGE     .long
-        CMP     R0, #0x20
+        CMP     R0, #TOKEN_FIRST
         BLT     .unknown
-        ADD     R0, #-0x20
+        ADD     R0, #-TOKEN_FIRST
         MOV     R1, #0
         ADD     ER0, ER0
         LoadEr2 AsciiTexts
@@ -74,7 +74,7 @@ TokenText:
 .long:
         CMP     R0, #T_LAST + 1
         BGE     .unknown
-        ADD     R0, #-0x80
+        ADD     R0, #-T_TEXT_FIRST
         MOV     R1, #0
         ADD     ER0, ER0
         MOV     ER2, ER0

@@ -18,15 +18,17 @@ CommandHandlers:
         dw      CommandEquals, CommandMode, CommandSetup, CommandStore
         dw      CommandMemoryAdd, CommandMemorySubtract, CommandUp, CommandDown
         dw      CommandSD, CommandRecall, CommandDmsView
+        TableEnd CommandHandlers, 2, CMD_LAST - CMD_DEL + 1
 
         align   2
-; Texts of the tokens from 0x80 on, in token order.
+; Texts of the tokens T_TEXT_FIRST .. T_LAST, in token order.
 TokenTexts:
         dw      TxMul, TxDiv, TxNeg, TxExp, TxPi, TxSqrt, TxInv, TxSqr
         dw      TxPow, TxXRoot, TxCbrt, TxLog, TxLn, TxTenX, TxExpX, TxSin
         dw      TxCos, TxTan, TxAsin, TxAcos, TxAtan, TxAbs, TxDeg, TxFrac
         dw      TxAns, TxRan, TxNpr, TxNcr, TxPol, TxRec, TxEuler, TxSinh
         dw      TxCosh, TxTanh, TxAsinh, TxAcosh, TxAtanh
+        TableEnd TokenTexts, 2, T_LAST - T_TEXT_FIRST + 1
 
 ; Indicator byte of each angle unit.
 AngleIndicators:
@@ -100,7 +102,7 @@ KeyMap:
         db      KEY_EQ,     CMD_EQ,     0,          0
         db      0xFF
 
-; One-character texts of the ASCII tokens 0x20-0x7F.
+; One-character texts of the ASCII tokens TOKEN_FIRST .. T_TEXT_FIRST - 1.
 AsciiTexts:
         db      0x20, 0, 0x21, 0, 0x22, 0, 0x23, 0, 0x24, 0, 0x25, 0, 0x26, 0, 0x27, 0
         db      0x28, 0, 0x29, 0, 0x2A, 0, 0x2B, 0, 0x2C, 0, 0x2D, 0, 0x2E, 0, 0x2F, 0
@@ -114,6 +116,7 @@ AsciiTexts:
         db      0x68, 0, 0x69, 0, 0x6A, 0, 0x6B, 0, 0x6C, 0, 0x6D, 0, 0x6E, 0, 0x6F, 0
         db      0x70, 0, 0x71, 0, 0x72, 0, 0x73, 0, 0x74, 0, 0x75, 0, 0x76, 0, 0x77, 0
         db      0x78, 0, 0x79, 0, 0x7A, 0, 0x7B, 0, 0x7C, 0, 0x7D, 0, 0x7E, 0, 0x7F, 0
+        TableEnd AsciiTexts, 2, T_TEXT_FIRST - TOKEN_FIRST
 
 TxMul:  db      0x80, 0
 TxDiv:  db      0x81, 0
