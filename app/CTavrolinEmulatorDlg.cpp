@@ -287,7 +287,8 @@ QAction* CTavrolinEmulatorDlg::AddCommand(QMenu* menu, const QString& text, int 
 }
 
 void CTavrolinEmulatorDlg::BuildMenus() {
-    // Commands of features that are not part of this program yet stay in their places, disabled.
+    // Tools > KeyLog starts disabled: the menu's update handler enables it together with the
+    // toolbar's KeyLog button, which needs the key-log font.
     QMenu* window = menuBar->addMenu(QStringLiteral("&Window"));
     AddCommand(window, QStringLiteral("&Normal"), cmd::kMenuNormal, true);
     AddCommand(window, QStringLiteral("&Fit"), cmd::kMenuFit, true);
@@ -419,7 +420,7 @@ void CTavrolinEmulatorDlg::OnCommand(int id) {
         case cmd::kAutoUpdateNotify:
             OnAutoUpdateNotify();
             break;
-        default:  // the commands of features not in this program yet
+        default:  // ids that the main window has no handler for (the QR window handles its own)
             break;
     }
 }

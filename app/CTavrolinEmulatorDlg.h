@@ -171,7 +171,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void CreateUpdateManager();
     void StartUpdateCheckIfEnabled();
 
-    // The emulator core and the face (the design's bases, held as parts here).
+    // The emulator core and the calculator face, held as members; the core calls back through
+    // CoreNotify and the face widget through FaceHost.
     U8Control core;
     Keyboard keyboard;
     AppCoreProfile coreProfile;

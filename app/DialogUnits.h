@@ -16,5 +16,5 @@ struct DialogUnits {
     int baseY;  // character height of the font, pixels
 };
 
-// The font of the dialog templates ("Arial" 8 in the designs; the nearest family on this system).
+// The font the dialogs are laid out in ("Arial" 8, or the family that fontconfig puts in its place).
 QFont DialogTemplateFont(const char* family = "Arial", int points = 8);

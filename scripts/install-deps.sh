@@ -5,7 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config python3 bc
     qt6-base-dev qt6-base-dev-tools libqt6network6 qt6-qpa-plugins libxcb1-dev
     libopencv-core-dev libopencv-imgproc-dev libssl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev fontconfig
     fontforge python3-fontforge fonts-dejavu-core
     xvfb xauth xclip poppler-utils openbox x11-utils x11-xserver-utils xdotool
 )

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -28,7 +29,9 @@
 #include "InstallInfo.h"
 #include "ModelName.h"
 #include "Profile.h"
+#include "Tavrolin_ToolBar.h"
 #include "UrlRecorder.h"
+#include "model/KeyLogFont.h"
 
 namespace {
 
@@ -326,6 +329,71 @@ TEST_F(HelpMenuTest, TheUsersGuideIsAPdfOfSeveralPagesNamingEveryMenuItem) {
           << QStringLiteral("Copy") << QStringLiteral("Select All") << QStringLiteral("Clear All")
           << MakeAboutCaption();
     for (const QString& item : items) EXPECT_TRUE(text.contains(item.simplified())) << qPrintable(item);
+}
+
+// Runs a poppler tool; true when it ended well.
+bool RunPoppler(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+TEST_F(HelpMenuTest, TheGuidesPictureIsTheWholeWindowAsTheUserSeesItPixelForPixel) {
+    ASSERT_TRUE(RegisterKeyLogFont()) << "the program loads the font before its window is made";
+    Start();
+    const QImage picture =
+        QImage(QStringLiteral(U8_MAIN_WINDOW_PICTURE)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull()) << U8_MAIN_WINDOW_PICTURE;
+    EXPECT_EQ(picture.size(), dlg->size()) << "the picture shows the window at its real size";
+
+    // The toolbar as it is on the screen: with the key-log font loaded, KeyLog is enabled.
+    const auto* toolbar = dlg->findChild<Tavrolin_ToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(toolbar->IsKeylogButtonEnabled());
+    const QRect bar(toolbar->mapTo(dlg.get(), QPoint()), toolbar->size());
+    const QImage window = dlg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(picture.copy(bar) == window.copy(bar)) << "the picture's toolbar differs from the window's";
+
+    // The guide holds the picture unchanged: not scaled down, not compressed with losses.
+    QTemporaryDir extracted;
+    ASSERT_TRUE(
+        RunPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-png"), QStringLiteral(U8_USERS_GUIDE_PDF),
+                                                 extracted.path() + QStringLiteral("/image")}));
+    bool found = false;
+    QStringList seen;
+    for (const QFileInfo& file : QDir(extracted.path()).entryInfoList(QDir::Files, QDir::Name)) {
+        const QImage image = QImage(file.filePath()).convertToFormat(QImage::Format_RGB32);
+        seen << QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+        found = found || image == picture;
+    }
+    EXPECT_TRUE(found) << "no picture in the guide equals the window's picture; the guide has "
+                       << qPrintable(seen.join(QStringLiteral(", ")));
+}
+
+// A page that ends far above its bottom margin, with more to come, is a hole in the printed guide.
+TEST(BuiltDocuments, EveryPageOfTheGuideButTheLastIsFull) {
+    QTemporaryDir pages;
+    ASSERT_TRUE(RunPoppler(QStringLiteral("pdftoppm"),
+                           {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("36"),
+                            QStringLiteral(U8_USERS_GUIDE_PDF), pages.path() + QStringLiteral("/page")}));
+    const QFileInfoList files = QDir(pages.path()).entryInfoList(QDir::Files, QDir::Name);
+    ASSERT_GT(files.size(), 1);
+    for (int i = 0; i + 1 < files.size(); ++i) {
+        const QImage page = QImage(files[i].filePath()).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(page.isNull());
+        int lowest = -1;  // the lowest row that holds ink
+        for (int y = page.height() - 1; y >= 0 && lowest < 0; --y) {
+            const uchar* row = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                if (row[x] < 160) {
+                    lowest = y;
+                    break;
+                }
+        }
+        EXPECT_GT(lowest, page.height() * 3 / 4)
+            << "page " << i + 1 << " ends at row " << lowest << " of " << page.height();
+    }
 }
 
 TEST(BuiltDocuments, TheLicenceIsAnRtfOfTheMitLicence) {

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, MenusAndToolbarAsLaidOut) {
     QStringList titles;
     for (QAction* a : dlg->findChild<QMenuBar*>()->actions()) titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&Window", "&Tools", "&Help"}));
-    // Commands of features this program does not have yet are present and disabled.
+    // Every command is enabled except KeyLog, which follows the toolbar's KeyLog button.
     const struct {
         int id;
         bool enabled;

@@ -3,16 +3,22 @@
 //                                              QTextDocument and written by QPdfWriter; the
 //                                              pictures it names are read from PICTURE_DIR
 //   u8docgen rtf LICENSE OUT.rtf                the licence, a plain text, as an RTF document
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <QUrl>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -36,23 +42,105 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
-// Every picture the guide names must be there: a guide with a hole in it is a build error.
-bool AddPictures(QTextDocument& doc, const QString& markdown, const QString& pictureDir, QSize largest) {
-    static const QRegularExpression image(QStringLiteral(R"(!\[[^\]]*\]\(([^)\s]+)\))"));
-    for (auto it = image.globalMatch(markdown); it.hasNext();) {
-        const QString name = it.next().captured(1);
+// The guide's pictures, drawn only on the page they stand on (the layout offers a floating
+// picture to every page).
+class PictureHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+  public:
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+        const QTextImageFormat image = format.toImageFormat();
+        return {image.width(), image.height()};
+    }
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
+                    const QTextFormat& format) override {
+        if (painter->hasClipping() && !painter->clipBoundingRect().intersects(rect)) return;
+        const QVariant picture =
+            doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+        painter->drawImage(rect, picture.value<QImage>());
+    }
+};
+
+// Every picture the guide names must be there: a guide with a hole in it is a build error. The
+// pictures are kept pixel for pixel; each is shown at the size it has on a screen of 96 dots per
+// inch (smaller only when that is more than the given part of the page), at the right of the
+// text that follows it, so that the text runs on beside it.
+bool AddPictures(QTextDocument& doc, const QString& pictureDir, QSizeF largest) {
+    struct Found {
+        int position;
+        QTextImageFormat format;
+        bool aloneInBlock;
+    };
+    QList<Found> found;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) continue;
+            found.append({fragment.position(), fragment.charFormat().toImageFormat(),
+                          fragment.length() == 1 && block.length() == 2 && block.next().isValid()});
+        }
+    }
+    // From the end, so the positions found before stay right.
+    for (auto it = found.crbegin(); it != found.crend(); ++it) {
+        const QString name = it->format.name();
         const QImage picture(pictureDir + '/' + name);
         if (picture.isNull()) {
             std::fprintf(stderr, "u8docgen: the guide's picture %s is missing\n", qPrintable(name));
             return false;
         }
-        // Pictures keep their proportions and take at most the given part of the page.
-        const QImage shown = picture.width() > largest.width() || picture.height() > largest.height()
-                                 ? picture.scaled(largest, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                 : picture;
-        doc.addResource(QTextDocument::ImageResource, QUrl(name), shown);
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        QSizeF shown = QSizeF(picture.size()) * (72.0 / 96.0);
+        if (shown.width() > largest.width() || shown.height() > largest.height())
+            shown.scale(largest, Qt::KeepAspectRatio);
+        QTextImageFormat format = it->format;
+        format.setWidth(shown.width());
+        format.setHeight(shown.height());
+        QTextCursor cursor(&doc);
+        cursor.setPosition(it->position);
+        // A picture that is a paragraph of its own leaves no empty paragraph behind.
+        cursor.setPosition(it->position + (it->aloneInBlock ? 2 : 1), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.insertImage(format, QTextFrameFormat::FloatRight);
     }
     return true;
+}
+
+// The layout does not carry a floating picture over to the next page: one that would cross a
+// page's end is drawn across it, under the text. Such a guide is a build error (move the picture
+// up in the text).
+bool PicturesWithinPages(const QTextDocument& doc) {
+    const qreal page = doc.pageSize().height();
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        if (frame->frameFormat().position() == QTextFrameFormat::InFlow) continue;
+        const QRectF r = doc.documentLayout()->frameBoundingRect(frame);
+        if (std::floor(r.top() / page) != std::floor((r.bottom() - 1) / page)) {
+            std::fprintf(stderr, "u8docgen: a picture crosses the end of page %d\n",
+                         static_cast<int>(r.top() / page) + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+// QTextDocument::print would let the PDF writer store the pictures as JPEG: the pages are drawn
+// here the same way, with lossless pictures.
+void PrintLossless(const QTextDocument& doc, QPdfWriter& writer) {
+    QPainter painter(&writer);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const QSizeF page = doc.pageSize();
+    painter.scale(writer.width() / page.width(), writer.height() / page.height());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        const QRectF view(0, i * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        context.clip = view;
+        doc.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
 }
 
 int MakePdf(const QString& guidePath, const QString& pictureDir, const QString& outPath) {
@@ -74,9 +162,12 @@ int MakePdf(const QString& guidePath, const QString& pictureDir, const QString& 
     const QSize text = writer.pageLayout().paintRectPixels(writer.resolution()).size();
     // Setting the text clears the document's resources: the pictures come after it.
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-    if (!AddPictures(doc, markdown, pictureDir, QSize(text.width() * 3 / 4, text.height() / 2))) return 1;
+    PictureHandler pictures;
+    doc.documentLayout()->registerHandler(QTextFormat::ImageObject, &pictures);
+    if (!AddPictures(doc, pictureDir, QSizeF(text.width() * 0.6, text.height() * 0.8))) return 1;
     doc.setPageSize(text);
-    doc.print(&writer);
+    if (!PicturesWithinPages(doc)) return 1;
+    PrintLossless(doc, writer);
     return QFileInfo(outPath).size() > 0 ? 0 : 1;
 }
 
@@ -123,3 +214,5 @@ int main(int argc, char** argv) {
                  "       u8docgen rtf LICENSE OUT.rtf\n");
     return 2;
 }
+
+#include "DocGenMain.moc"

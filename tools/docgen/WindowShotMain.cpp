@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "CTavrolinEmulatorDlg.h"
+#include "model/KeyLogFont.h"
 #include "model/ModelLibrary.h"
 #include "tools/session/ScratchSession.h"
 
@@ -42,6 +43,12 @@ int main(int argc, char** argv) {
     PrepareScratchSession(scratch.path());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrolin-emulator"));
+    // As the program does before its window is made: without the key-log font the KeyLog button
+    // would be shown disabled, which is not what a user sees.
+    if (!RegisterKeyLogFont()) {
+        std::fprintf(stderr, "u8windowshot: the key-log font cannot be loaded\n");
+        return 1;
+    }
 
     int saved = 1;
     {
