@@ -2,10 +2,13 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "U8Decode.h"
+#include "sim/U8Isa.h"
 
 #ifdef U8SIM_TESTS_HAVE_U8ASM
-#include "Encoding.h"
+#include "U8Disasm.h"
 #endif
 
 namespace u8sim {
@@ -101,12 +104,34 @@ TEST(Decode, PrefixWordsAreRecognised) {
     }
 }
 
+// The table of encodings against the hand-written classifier it replaces: the same form for
+// every first word, and the same prefix words (the one thing a prefix looks at in the word after
+// it; extension words are plain data).
+TEST(Decode, TableAgreesWithTheClassifier) {
+    int mismatches = 0;
+    int defined = 0;
+    for (uint32_t w = 0; w < 65536; ++w) {
+        const auto word = static_cast<uint16_t>(w);
+        const Form old = Classify(word);
+        const Form now = u8isa::FormOf(word);
+        if (old != Form::kUndefined) ++defined;
+        if ((old != now || IsPrefixWord(word) != u8isa::IsPrefixWord(word) ||
+             InstructionWords(word) != u8isa::InstructionWords(word)) &&
+            ++mismatches <= 20) {
+            ADD_FAILURE() << std::hex << "word 0x" << w << ": classifier form " << std::dec
+                          << static_cast<int>(old) << ", table form " << static_cast<int>(now);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    std::cout << "65536 first words compared, " << defined << " defined, " << mismatches << " mismatches\n";
+}
+
 #ifdef U8SIM_TESTS_HAVE_U8ASM
 // The disassembler and the simulator decode every word alike.
 TEST(Decode, AgreesWithTheDisassembler) {
     for (uint32_t w = 0; w < 65536; ++w) {
         ASSERT_EQ(InstructionWords(static_cast<uint16_t>(w)),
-                  u8asm::enc::InstructionWords(static_cast<uint16_t>(w)))
+                  u8asm::InstructionWords(static_cast<uint16_t>(w)))
             << std::hex << w;
     }
 }
