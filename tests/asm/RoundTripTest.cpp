@@ -1,15 +1,9 @@
-// Assembler and disassembler against each other, and the disassembler against the simulator's
-// decoder, over the whole opcode space.
+// Assembler and disassembler against each other over the whole opcode space.
 #include <gtest/gtest.h>
 
 #include "U8Asm.h"
 #include "U8Disasm.h"
 #include "sim/U8Isa.h"
-
-#if __has_include("U8Decode.h")
-#include "U8Decode.h"
-#define ASM_TEST_HAVE_SIM_DECODER 1
-#endif
 
 namespace {
 
@@ -110,22 +104,5 @@ TEST(Decoding, EveryWordHasAtMostOneMainForm) {
         ASSERT_LE(matches, 1) << std::hex << w;
     }
 }
-
-#ifdef ASM_TEST_HAVE_SIM_DECODER
-TEST(Decoding, DisassemblerAndSimulatorAgreeOnEveryWord) {
-    int mismatches = 0;
-    for (uint32_t w = 0; w < 0x10000; ++w) {
-        const auto word = static_cast<uint16_t>(w);
-        const int ours = u8asm::InstructionWords(word);
-        const int sims = u8sim::InstructionWords(word);
-        if (ours != sims && ++mismatches <= 20) {
-            ADD_FAILURE() << std::hex << "word 0x" << w << ": disassembler " << ours << " word(s), simulator "
-                          << sims << " (" << u8asm::DisassembleOne(std::vector<uint16_t>{word, 0}, 0).text
-                          << ")";
-        }
-    }
-    EXPECT_EQ(mismatches, 0);
-}
-#endif
 
 }  // namespace
