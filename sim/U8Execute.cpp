@@ -6,9 +6,11 @@
 #include <utility>
 
 #include "U8Core.h"
-#include "U8Decode.h"
+#include "U8Isa.h"
 
 namespace u8sim {
+
+using u8isa::Form;
 
 namespace {
 
@@ -316,7 +318,7 @@ struct Core::Exec {
     // interrupt can come between. A prefix followed by another prefix only loads DSR.
     static void ApplyPrefix(Core& c) {
         const uint16_t next = c.CodeWord(c.regs_.CodeAddress());
-        if (IsPrefixWord(next)) {
+        if (u8isa::IsPrefixWord(next)) {
             Shadow(c);
             return;
         }
@@ -672,7 +674,7 @@ struct Core::Exec {
 
 Core::Handler Core::Exec::For(uint16_t op) {
     const unsigned n = N(op);
-    switch (Classify(op)) {
+    switch (u8isa::FormOf(op)) {
         case Form::kUndefined:
         case Form::kCount:
             return &Undefined;

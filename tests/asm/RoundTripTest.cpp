@@ -1,15 +1,9 @@
-// Assembler and disassembler against each other, and the disassembler against the simulator's
-// decoder, over the whole opcode space.
+// Assembler and disassembler against each other over the whole opcode space.
 #include <gtest/gtest.h>
 
-#include "Encoding.h"
 #include "U8Asm.h"
 #include "U8Disasm.h"
-
-#if __has_include("U8Decode.h")
-#include "U8Decode.h"
-#define ASM_TEST_HAVE_SIM_DECODER 1
-#endif
+#include "sim/U8Isa.h"
 
 namespace {
 
@@ -46,7 +40,7 @@ TEST(RoundTrip, EveryDefinedWordDisassemblesToTextThatAssemblesBack) {
     std::vector<uint16_t> words;
     for (uint32_t w = 0; w < 0x10000; ++w) {
         const auto word = static_cast<uint16_t>(w);
-        if (u8asm::enc::DecodePrefix(word).kind != u8asm::enc::PrefixKind::None) continue;
+        if (u8isa::DecodePrefix(word).kind != u8isa::PrefixKind::None) continue;
         const int n = u8asm::InstructionWords(word);
         if (n == 0) continue;
         words.push_back(word);
@@ -59,12 +53,12 @@ TEST(RoundTrip, EveryDefinedWordDisassemblesToTextThatAssemblesBack) {
 TEST(RoundTrip, PrefixedInstructions) {
     std::vector<uint16_t> words;
     const uint16_t prefixes[] = {0xE3A5, 0x90CF, 0xFE9F, 0xE300, 0x900F};
-    for (const u8asm::enc::Form& f : u8asm::enc::Forms()) {
-        if ((f.flags & u8asm::enc::kAsmOnly) || !u8asm::enc::TakesDataPrefix(f)) continue;
+    for (const u8isa::Row& f : u8isa::Rows()) {
+        if ((f.flags & u8isa::kAsmOnly) || !u8isa::TakesDataPrefix(f)) continue;
         for (uint16_t p : prefixes) {
             words.push_back(p);
-            words.push_back(f.opcode);
-            if (u8asm::enc::HasExtensionWord(f)) words.push_back(0xBEEF);
+            words.push_back(f.pattern);
+            if (u8isa::HasExtensionWord(f)) words.push_back(0xBEEF);
         }
     }
     ExpectRoundTrip(Bytes(words), 0x2000);
@@ -103,29 +97,12 @@ Far:    RT
 TEST(Decoding, EveryWordHasAtMostOneMainForm) {
     for (uint32_t w = 0; w < 0x10000; ++w) {
         int matches = 0;
-        for (const u8asm::enc::Form& f : u8asm::enc::Forms()) {
-            if (f.flags & u8asm::enc::kAsmOnly) continue;
-            if (u8asm::enc::Matches(f, static_cast<uint16_t>(w))) ++matches;
+        for (const u8isa::Row& f : u8isa::Rows()) {
+            if (f.flags & u8isa::kAsmOnly) continue;
+            if (u8isa::Matches(f, static_cast<uint16_t>(w))) ++matches;
         }
         ASSERT_LE(matches, 1) << std::hex << w;
     }
 }
-
-#ifdef ASM_TEST_HAVE_SIM_DECODER
-TEST(Decoding, DisassemblerAndSimulatorAgreeOnEveryWord) {
-    int mismatches = 0;
-    for (uint32_t w = 0; w < 0x10000; ++w) {
-        const auto word = static_cast<uint16_t>(w);
-        const int ours = u8asm::InstructionWords(word);
-        const int sims = u8sim::InstructionWords(word);
-        if (ours != sims && ++mismatches <= 20) {
-            ADD_FAILURE() << std::hex << "word 0x" << w << ": disassembler " << ours << " word(s), simulator "
-                          << sims << " (" << u8asm::DisassembleOne(std::vector<uint16_t>{word, 0}, 0).text
-                          << ")";
-        }
-    }
-    EXPECT_EQ(mismatches, 0);
-}
-#endif
 
 }  // namespace

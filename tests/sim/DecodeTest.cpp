@@ -1,11 +1,12 @@
-// Instruction lengths and undefined words, as the disassembler and the dispatch table must see
-// them.
+// Instruction lengths and undefined words of the table of encodings, and the simulator's
+// dispatch table against the disassembler.
 #include <gtest/gtest.h>
 
-#include "U8Decode.h"
+#include "CoreFixture.h"
+#include "sim/U8Isa.h"
 
 #ifdef U8SIM_TESTS_HAVE_U8ASM
-#include "Encoding.h"
+#include "U8Disasm.h"
 #endif
 
 namespace u8sim {
@@ -89,26 +90,53 @@ TEST(Decode, InstructionLengths) {
         {0xF119, 0, "DIV with odd n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(InstructionWords(c.word), c.words) << std::hex << c.word << " " << c.what;
+        EXPECT_EQ(u8isa::InstructionWords(c.word), c.words) << std::hex << c.word << " " << c.what;
     }
 }
 
 TEST(Decode, PrefixWordsAreRecognised) {
     for (uint32_t w = 0; w < 65536; ++w) {
-        const Form f = Classify(static_cast<uint16_t>(w));
-        const bool prefixForm = f == Form::kPrefixImm || f == Form::kPrefixReg || f == Form::kPrefixDsr;
-        ASSERT_EQ(prefixForm, IsPrefixWord(static_cast<uint16_t>(w))) << std::hex << w;
+        const auto word = static_cast<uint16_t>(w);
+        const u8isa::Form f = u8isa::FormOf(word);
+        const bool prefixForm =
+            f == u8isa::Form::kPrefixImm || f == u8isa::Form::kPrefixReg || f == u8isa::Form::kPrefixDsr;
+        ASSERT_EQ(prefixForm, u8isa::IsPrefixWord(word)) << std::hex << w;
+        ASSERT_EQ(prefixForm, u8isa::DecodePrefix(word).kind != u8isa::PrefixKind::None) << std::hex << w;
     }
 }
 
 #ifdef U8SIM_TESTS_HAVE_U8ASM
-// The disassembler and the simulator decode every word alike.
-TEST(Decode, AgreesWithTheDisassembler) {
+// The simulator's dispatch table against the disassembler, on every first word: the core counts
+// a word as undefined exactly when the disassembler has no text for it, and an instruction that
+// does not branch moves PC past as many words as the disassembler shows (a handler that takes
+// an extension word the table does not give, or misses one, fails here). Each word is followed
+// by L R0,[EA]: the extension word, or the instruction a prefix word applies to.
+TEST(Decode, ExecutionAgreesWithTheDisassembler) {
+    constexpr uint16_t kNext = 0x9030;
+    Core core;
+    test::SetVectors(core, 0xE000, test::kCodeBase);
+    int mismatches = 0;
     for (uint32_t w = 0; w < 65536; ++w) {
-        ASSERT_EQ(InstructionWords(static_cast<uint16_t>(w)),
-                  u8asm::enc::InstructionWords(static_cast<uint16_t>(w)))
-            << std::hex << w;
+        const auto word = static_cast<uint16_t>(w);
+        const std::vector<uint16_t> code = {word, kNext};
+        const u8asm::DisasmLine line = u8asm::DisassembleOne(code, test::kCodeBase);
+        test::LoadWords(core, test::kCodeBase, code);
+        core.Reset();
+        const uint64_t undefinedBefore = core.UndefinedCount();
+        core.Step();
+        const bool undefined = core.UndefinedCount() != undefinedBefore;
+        const int advanced = (core.Regs().pc - static_cast<int>(test::kCodeBase)) / 2;
+        const std::string mnemonic = line.text.substr(0, line.text.find(' '));
+        const bool branches = mnemonic[0] == 'B' || mnemonic == "RT" || mnemonic == "RTI" ||
+                              mnemonic == "SWI" ||
+                              (mnemonic == "POP" && line.text.find("PC") != std::string::npos);
+        if ((undefined == line.defined || (!branches && advanced != line.words)) && ++mismatches <= 20) {
+            ADD_FAILURE() << std::hex << "word 0x" << w << " (" << line.text << "): simulator "
+                          << (undefined ? "undefined" : "defined") << ", " << std::dec << advanced
+                          << " word(s)";
+        }
     }
+    EXPECT_EQ(mismatches, 0);
 }
 #endif
 

@@ -1,12 +1,12 @@
 #include <cstdio>
 
-#include "Encoding.h"
 #include "U8Disasm.h"
+#include "sim/U8Isa.h"
 
 namespace u8asm {
 namespace {
 
-using enc::Slot;
+using u8isa::Slot;
 
 std::string Format(const char* fmt, long long a, long long b = 0) {
     char buf[48];
@@ -117,31 +117,31 @@ DisasmLine Data(uint16_t word, uint32_t address) {
 
 }  // namespace
 
-int InstructionWords(uint16_t word) { return enc::InstructionWords(word); }
+int InstructionWords(uint16_t word) { return u8isa::InstructionWords(word); }
 
 DisasmLine DisassembleOne(std::span<const uint16_t> words, uint32_t address) {
     if (words.empty()) return DisasmLine{address, 0, false, ""};
     size_t at = 0;
     std::string prefix;
-    const enc::PrefixWord p = enc::DecodePrefix(words[0]);
-    if (p.kind != enc::PrefixKind::None) {
-        const enc::Form* next = words.size() > 1 ? enc::Decode(words[1]) : nullptr;
-        if (!next || !enc::TakesDataPrefix(*next)) return Data(words[0], address);
+    const u8isa::PrefixWord p = u8isa::DecodePrefix(words[0]);
+    if (p.kind != u8isa::PrefixKind::None) {
+        const u8isa::Row* next = words.size() > 1 ? u8isa::Decode(words[1]) : nullptr;
+        if (!next || !u8isa::TakesDataPrefix(*next)) return Data(words[0], address);
         at = 1;
-        prefix = p.kind == enc::PrefixKind::Imm   ? Format("0x%02llX:", p.value)
-                 : p.kind == enc::PrefixKind::Reg ? Format("R%lld:", p.value)
-                                                  : "DSR:";
+        prefix = p.kind == u8isa::PrefixKind::Imm   ? Format("0x%02llX:", p.value)
+                 : p.kind == u8isa::PrefixKind::Reg ? Format("R%lld:", p.value)
+                                                    : "DSR:";
     }
     const uint16_t w = words[at];
-    const enc::Form* form = enc::Decode(w);
+    const u8isa::Row* form = u8isa::Decode(w);
     if (!form) return Data(words[0], address);
-    const bool hasExt = enc::HasExtensionWord(*form);
+    const bool hasExt = u8isa::HasExtensionWord(*form);
     if (hasExt && words.size() <= at + 1) return Data(words[0], address);
     const uint16_t ext = hasExt ? words[at + 1] : 0;
     const uint32_t opAddress = address + 2 * static_cast<uint32_t>(at);
 
     DisasmLine line{address, static_cast<int>(at + 1 + (hasExt ? 1 : 0)), true, std::string(form->mnemonic)};
-    for (int i = 0; i < enc::OperandCount(*form); ++i) {
+    for (int i = 0; i < u8isa::OperandCount(*form); ++i) {
         line.text += i == 0 ? " " : ", ";
         line.text += OperandText(form->slots[i], w, ext, opAddress, prefix);
     }

@@ -4,19 +4,21 @@
 #include <map>
 #include <optional>
 
-#include "Encoding.h"
 #include "Operand.h"
+#include "sim/U8Isa.h"
 
 namespace u8asm {
 namespace {
 
-using enc::Slot;
+using u8isa::Slot;
 using Kind = Operand::Kind;
 
-const std::map<std::string, std::vector<const enc::Form*>, std::less<>>& FormsByMnemonic() {
+const std::map<std::string, std::vector<const u8isa::Row*>, std::less<>>& FormsByMnemonic() {
     static const auto table = [] {
-        std::map<std::string, std::vector<const enc::Form*>, std::less<>> m;
-        for (const enc::Form& f : enc::Forms()) m[std::string(f.mnemonic)].push_back(&f);
+        std::map<std::string, std::vector<const u8isa::Row*>, std::less<>> m;
+        for (const u8isa::Row& f : u8isa::Rows()) {
+            if (!(f.flags & u8isa::kPrefix)) m[std::string(f.mnemonic)].push_back(&f);
+        }
         return m;
     }();
     return table;
@@ -108,12 +110,12 @@ bool Fits(Slot slot, const Operand& op) {
         case Slot::BitDadr:
             return op.kind == Kind::BitExpr;
         case Slot::Radr:
-            return op.kind == Kind::Expr && op.prefix == enc::PrefixKind::None;
+            return op.kind == Kind::Expr && op.prefix == u8isa::PrefixKind::None;
         case Slot::Cond:
             return op.kind == Kind::Cond;
         case Slot::Cadr:
             return op.kind == Kind::Expr &&
-                   (op.prefix == enc::PrefixKind::None || op.prefix == enc::PrefixKind::Imm);
+                   (op.prefix == u8isa::PrefixKind::None || op.prefix == u8isa::PrefixKind::Imm);
         case Slot::PSW:
             return IsSpecial(op, SpecialReg::PSW);
         case Slot::EPSW:
@@ -216,7 +218,7 @@ void Place(Slot slot, const Operand& op, Encoded& e, uint32_t address, const std
         }
         case Slot::Cadr: {
             int64_t target = 0;
-            if (op.prefix == enc::PrefixKind::Imm) {
+            if (op.prefix == u8isa::PrefixKind::Imm) {
                 const int64_t seg = Checked(op.prefixValue, 0, 15, "code segment");
                 const int64_t offset = Checked(op.value, 0, 0xFFFF, "code offset");
                 target = (seg << 16) | offset;
@@ -295,8 +297,8 @@ std::vector<uint16_t> EncodeInstruction(const std::string& mnemonic, const std::
         return {static_cast<uint16_t>((push ? 0xF0CE : 0xF08E) | ListBits(ops, push))};
     }
 
-    for (const enc::Form* form : it->second) {
-        if (static_cast<size_t>(enc::OperandCount(*form)) != ops.size()) continue;
+    for (const u8isa::Row* form : it->second) {
+        if (static_cast<size_t>(u8isa::OperandCount(*form)) != ops.size()) continue;
         bool fits = true;
         for (size_t i = 0; i < ops.size() && fits; ++i) fits = Fits(form->slots[i], ops[i]);
         if (!fits) continue;
@@ -304,18 +306,18 @@ std::vector<uint16_t> EncodeInstruction(const std::string& mnemonic, const std::
         // The segment prefix: only on a data access; the Cadr "seg:" is not a prefix.
         std::vector<uint16_t> words;
         for (size_t i = 0; i < ops.size(); ++i) {
-            if (ops[i].prefix == enc::PrefixKind::None || form->slots[i] == Slot::Cadr) continue;
-            if (!enc::TakesDataPrefix(*form) || !IsMemory(ops[i])) {
+            if (ops[i].prefix == u8isa::PrefixKind::None || form->slots[i] == Slot::Cadr) continue;
+            if (!u8isa::TakesDataPrefix(*form) || !IsMemory(ops[i])) {
                 throw AsmError("a data-segment prefix is not allowed on " + mnemonic);
             }
             int value = ops[i].prefixReg;
-            if (ops[i].prefix == enc::PrefixKind::Imm) {
+            if (ops[i].prefix == u8isa::PrefixKind::Imm) {
                 value = static_cast<int>(Checked(ops[i].prefixValue, 0, 255, "data segment"));
             }
-            words.push_back(enc::EncodePrefix(ops[i].prefix, value));
+            words.push_back(u8isa::EncodePrefix(ops[i].prefix, value));
         }
         const uint32_t opAddress = address + 2 * static_cast<uint32_t>(words.size());
-        Encoded e{form->opcode, std::nullopt};
+        Encoded e{form->pattern, std::nullopt};
         for (size_t i = 0; i < ops.size(); ++i) Place(form->slots[i], ops[i], e, opAddress, mnemonic);
         words.push_back(e.word);
         if (e.ext) words.push_back(*e.ext);

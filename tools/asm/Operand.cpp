@@ -137,7 +137,7 @@ Operand ParseOperand(std::string_view raw, const EvalContext& eval, OperandConte
     if (text.empty()) throw AsmError("operand expected");
 
     if (context.condOperand) {
-        const int code = enc::ConditionCode(text);
+        const int code = u8isa::ConditionCode(text);
         if (code >= 0) {
             op.kind = Operand::Kind::Cond;
             op.cond = code;
@@ -153,20 +153,21 @@ Operand ParseOperand(std::string_view raw, const EvalContext& eval, OperandConte
     if (colon != std::string_view::npos) {
         const std::string prefix = Trim(text.substr(0, colon));
         Operand rest = ParseOperand(text.substr(colon + 1), eval, context);
-        if (rest.prefix != enc::PrefixKind::None) throw AsmError("two segment prefixes in '" + op.text + "'");
+        if (rest.prefix != u8isa::PrefixKind::None)
+            throw AsmError("two segment prefixes in '" + op.text + "'");
         RegClass cls;
         int reg;
         if (Upper(prefix) == "DSR") {
-            rest.prefix = enc::PrefixKind::Dsr;
+            rest.prefix = u8isa::PrefixKind::Dsr;
         } else if (ParseRegister(prefix, cls, reg)) {
             if (cls != RegClass::R) throw AsmError("a segment prefix register must be a byte register Rn");
-            rest.prefix = enc::PrefixKind::Reg;
+            rest.prefix = u8isa::PrefixKind::Reg;
             rest.prefixReg = reg;
         } else {
             std::string_view p = prefix;
             if (!p.empty() && p[0] == '#') p.remove_prefix(1);
             if (Trim(p).empty()) throw AsmError("segment expected before ':'");
-            rest.prefix = enc::PrefixKind::Imm;
+            rest.prefix = u8isa::PrefixKind::Imm;
             rest.prefixValue = Evaluate(p, eval);
         }
         rest.text = op.text;

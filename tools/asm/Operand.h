@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Encoding.h"
 #include "Expr.h"
+#include "sim/U8Isa.h"
 
 namespace u8asm {
 
@@ -35,7 +35,7 @@ struct Operand {
     Value value;  // Imm, Expr, MemDisp displacement, BitExpr address
     Value bit;    // BitReg, BitExpr
     int cond = 0;
-    enc::PrefixKind prefix = enc::PrefixKind::None;
+    u8isa::PrefixKind prefix = u8isa::PrefixKind::None;
     Value prefixValue;  // imm8 prefix (or the segment of seg:offset)
     int prefixReg = 0;
     std::string text;
