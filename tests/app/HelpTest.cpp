@@ -18,17 +18,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "AppIds.h"
-#include "CAboutDlg.h"
-#include "CTavrolinEmulatorDlg.h"
-#include "CUrlLinkedStaticText.h"
-#include "EmulatorSettings.h"
 #include "EmulatorWindow.h"
-#include "HelpDocuments.h"
-#include "InstallInfo.h"
-#include "ModelName.h"
-#include "Profile.h"
 #include "UrlRecorder.h"
+#include "app/AppIds.h"
+#include "app/CAboutDlg.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/CUrlLinkedStaticText.h"
+#include "app/EmulatorSettings.h"
+#include "app/HelpDocuments.h"
+#include "app/InstallInfo.h"
+#include "app/Profile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AsmTestUtil.h"
-#include "U8Disasm.h"
+#include "tools/asm/U8Disasm.h"
 
 namespace {
 

@@ -2,14 +2,10 @@
 // decoder, over the whole opcode space.
 #include <gtest/gtest.h>
 
-#include "Encoding.h"
-#include "U8Asm.h"
-#include "U8Disasm.h"
-
-#if __has_include("U8Decode.h")
-#include "U8Decode.h"
-#define ASM_TEST_HAVE_SIM_DECODER 1
-#endif
+#include "sim/U8Decode.h"
+#include "tools/asm/Encoding.h"
+#include "tools/asm/U8Asm.h"
+#include "tools/asm/U8Disasm.h"
 
 namespace {
 
@@ -111,7 +107,6 @@ TEST(Decoding, EveryWordHasAtMostOneMainForm) {
     }
 }
 
-#ifdef ASM_TEST_HAVE_SIM_DECODER
 TEST(Decoding, DisassemblerAndSimulatorAgreeOnEveryWord) {
     int mismatches = 0;
     for (uint32_t w = 0; w < 0x10000; ++w) {
@@ -126,6 +121,5 @@ TEST(Decoding, DisassemblerAndSimulatorAgreeOnEveryWord) {
     }
     EXPECT_EQ(mismatches, 0);
 }
-#endif
 
 }  // namespace

@@ -2,11 +2,8 @@
 // them.
 #include <gtest/gtest.h>
 
-#include "U8Decode.h"
-
-#ifdef U8SIM_TESTS_HAVE_U8ASM
-#include "Encoding.h"
-#endif
+#include "sim/U8Decode.h"
+#include "tools/asm/Encoding.h"
 
 namespace u8sim {
 namespace {
@@ -101,7 +98,6 @@ TEST(Decode, PrefixWordsAreRecognised) {
     }
 }
 
-#ifdef U8SIM_TESTS_HAVE_U8ASM
 // The disassembler and the simulator decode every word alike.
 TEST(Decode, AgreesWithTheDisassembler) {
     for (uint32_t w = 0; w < 65536; ++w) {
@@ -110,7 +106,6 @@ TEST(Decode, AgreesWithTheDisassembler) {
             << std::hex << w;
     }
 }
-#endif
 
 }  // namespace
 }  // namespace u8sim
