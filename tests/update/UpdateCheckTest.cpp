@@ -5,9 +5,9 @@
 #include <QSysInfo>
 #include <QTest>
 
-#include "LocalHttpServer.h"
 #include "app/AppMessages.h"
 #include "core/ModelName.h"
+#include "tests/update/LocalHttpServer.h"
 #include "update/CAppUpdateManager.h"
 
 namespace {
