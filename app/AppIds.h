@@ -3,6 +3,9 @@
 // and tests can name them.
 #pragma once
 
+#include <QString>
+
+#include "core/ModelName.h"
 #include "core/UserFolders.h"
 
 namespace cmd {
@@ -68,3 +71,8 @@ constexpr const char* kProfileKey = ::kProfileKey;  // shared with the core's st
 constexpr const char* kGlobalInstanceName = "Global\\VORNE kv-QD Emulator Gb";
 constexpr const char* kLocalInstanceName = "VORNE kv-QD Emulator";
 }  // namespace apptext
+
+// The model designation as the windows show it (profile section, About caption, manual menu).
+inline QString AppModelName() { return QString::fromLatin1(MODEL_NAME); }
+// The main window's title: the model designation, one blank and "Emulator".
+inline QString MakeEmulatorTitle() { return AppModelName() + ' ' + QLatin1String(apptext::kEmulator); }

@@ -9,7 +9,6 @@
 #include "DialogUnits.h"
 #include "EmulatorSettings.h"
 #include "InstallInfo.h"
-#include "ModelName.h"
 #include "core/U8Control.h"
 
 QString MakeAboutCaption() {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "AppIds.h"
-#include "ModelName.h"
+#include "AppMessages.h"
 #include "MonitorList.h"
 #include "QRDialog.h"
 #include "Tavrolin_ToolBar.h"

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "AppIds.h"
+#include "AppMessages.h"
 #include "CTavrolinEmulatorDlg.h"
-#include "CmRichEdit.h"
 #include "ErrorDialog.h"
-#include "KeylogEditor.h"
 #include "MonitorList.h"
 #include "Tavrolin_ToolBar.h"
-#include "core/CoreMessages.h"
+#include "keylog/CmRichEdit.h"
+#include "keylog/KeylogEditor.h"
 #include "model/ModelLibrary.h"
 
 namespace {

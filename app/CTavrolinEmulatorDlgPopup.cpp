@@ -1,8 +1,8 @@
 // The main window's side of the pop-up display: opening and closing it, and giving it each
 // display image the face gets.
-#include "CTavrolinEmulatorDlg.h"
-
 #include "AppIds.h"
+#include "AppMessages.h"
+#include "CTavrolinEmulatorDlg.h"
 #include "Tavrolin_ToolBar.h"
 #include "display/DisplayDialog.h"
 

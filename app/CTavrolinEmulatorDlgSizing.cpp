@@ -8,11 +8,11 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
-#include "ModelName.h"
 #include "MonitorList.h"
-#include "QRDialog.h"
 #include "PointerButtons.h"
+#include "QRDialog.h"
 #include "Tavrolin_ToolBar.h"
 #include "WindowSizing.h"
 #include "model/ModelLibrary.h"

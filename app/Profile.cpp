@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 
 #include "AppIds.h"
-#include "ModelName.h"
 
 namespace profile {
 namespace {

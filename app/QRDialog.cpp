@@ -9,14 +9,14 @@
 #include <algorithm>
 
 #include "AppIds.h"
+#include "AppMessages.h"
 #include "CTavrolinEmulatorDlg.h"
 #include "EmulatorSettings.h"
 #include "MonitorList.h"
 #include "Tavrolin_ToolBar.h"
 #include "WebAddress.h"
-#include "core/CoreMessages.h"
+#include "core/LcdImage.h"
 #include "display/CopyDcToClipboard.h"
-#include "display/LcdImage.h"
 
 namespace {
 constexpr const char* kTitle = "QR Code Display";  // string 117

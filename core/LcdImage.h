@@ -15,6 +15,13 @@ inline constexpr int kLcdDotColumns = 192;
 
 using LcdImage = std::array<uint8_t, kLcdImageSize>;
 
+// The same layout as the int-typed offsets the drawing code works with.
+inline constexpr int kLcdImageBytes = static_cast<int>(kLcdImageSize);
+inline constexpr int kLcdRowBytes = static_cast<int>(kLcdRowStride);
+inline constexpr int kLcdShownRowBytes = 24;
+inline constexpr int kLcdFirstDotRowByte = kLcdRowBytes;  // byte where dot row 0 starts
+inline constexpr int kLcdSegmentCount = 20;
+
 // True when dot (x, y) of the dot matrix is on; y counts the dot rows from 0.
 inline bool LcdDot(const LcdImage& image, int x, int y) {
     const uint8_t byte = image[kLcdRowStride * (1 + static_cast<std::size_t>(y)) + static_cast<std::size_t>(x) / 8];

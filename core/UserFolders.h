@@ -1,6 +1,6 @@
 // The per-user folders the program keeps things in, worked out the same way by the core (the
 // saved RAM) and by the application (the single-instance locks), so both always meet in the same
-// place. Header-only: the application's base library uses it without linking the core.
+// place. Header-only.
 #pragma once
 
 #include <pwd.h>

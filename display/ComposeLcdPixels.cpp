@@ -1,6 +1,6 @@
 #include "display/ComposeLcdPixels.h"
 
-#include "display/LcdImage.h"
+#include "core/LcdImage.h"
 
 bool ComposeLcdPixels(int bitsPerPixel, uint8_t* colourBits, const uint8_t* dotRows, uint8_t* monoBits) {
     const int bytesPerPixel = bitsPerPixel / 8;

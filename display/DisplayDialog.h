@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "app/CTavrolinDialog.h"
+#include "core/LcdImage.h"
 #include "display/DisplayManager.h"
-#include "display/LcdImage.h"
 
 class Tavrolin_ToolBar;
 

@@ -5,13 +5,13 @@
 #include <array>
 #include <cstring>
 
+#include "core/LcdImage.h"
 #include "display/ComposeLcdPixels.h"
 #include "display/CopyDcToClipboard.h"
 #include "display/DisplayManager.h"
 #include "display/DrawLcdResampled.h"
 #include "display/HalftoneStretch.h"
 #include "display/LcdBitmaps.h"
-#include "display/LcdImage.h"
 
 namespace {
 

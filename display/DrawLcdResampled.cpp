@@ -4,8 +4,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "core/LcdImage.h"
 #include "display/DisplayManager.h"
-#include "display/LcdImage.h"
 
 QImage ResampleLcdCanvas(const QImage& canvas, double factor) {
     if (canvas.width() != kLcdDotColumns || canvas.height() != kLcdDotRows || canvas.depth() != 32)

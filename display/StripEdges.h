@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "display/LcdImage.h"
+#include "core/LcdImage.h"
 
 // Image bit positions counted from bit 7 of byte 0; position p is bit 7 - p % 8 of byte p / 8.
 inline constexpr std::array<int, kLcdSegmentCount> kSegmentBitPositions = {

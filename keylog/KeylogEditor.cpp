@@ -8,11 +8,11 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "AppIds.h"
 #include "CmRichEdit.h"
-#include "EmulatorSettings.h"
-#include "Tavrolin_ToolBar.h"
-#include "core/CoreMessages.h"
+#include "app/AppIds.h"
+#include "app/AppMessages.h"
+#include "app/EmulatorSettings.h"
+#include "app/Tavrolin_ToolBar.h"
 #include "model/ModelLibrary.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // it (postToParent with WM_EMU_KEYLOG_CLOSED). Every destruction stores the window rectangle.
 #pragma once
 
-#include "CTavrolinDialog.h"
+#include "app/CTavrolinDialog.h"
 
 class CmRichEdit;
 class Tavrolin_ToolBar;

@@ -5,7 +5,7 @@
 #include <QSysInfo>
 #include <QUrl>
 
-#include "core/CoreMessages.h"
+#include "app/AppMessages.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 
-#include "CTavrolinEmulatorDlg.h"
+#include "app/CTavrolinEmulatorDlg.h"
 #include "core/CoreMessages.h"
 #include "core/U8Control.h"
 #include "model/KeyTable.h"

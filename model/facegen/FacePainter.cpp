@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "KeyTable.h"
-#include "ModelLibrary.h"
+#include "model/KeyTable.h"
+#include "model/ModelLibrary.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "U8Core.h"
+#include "sim/U8Core.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "AppIds.h"
 #include "EmulatorWindow.h"
-#include "Profile.h"
-#include "Tavrolin_ToolBar.h"
+#include "app/AppIds.h"
+#include "app/Profile.h"
+#include "app/Tavrolin_ToolBar.h"
 #include "display/DisplayDialog.h"
 #include "tests/display/CaptureLayout.h"
 

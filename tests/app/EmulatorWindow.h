@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "CTavrolinEmulatorDlg.h"
-#include "LocalHttpServer.h"
-#include "Profile.h"
 #include "TempProfile.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/Profile.h"
 #include "sim/SimU8.h"
+#include "tests/update/LocalHttpServer.h"
 
 // The limit is only how long a failing test waits; a slow (sanitized) build must not fail.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {

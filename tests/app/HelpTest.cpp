@@ -19,18 +19,17 @@
 #include <QTimer>
 #include <functional>
 
-#include "AppIds.h"
-#include "CAboutDlg.h"
-#include "CTavrolinEmulatorDlg.h"
-#include "CUrlLinkedStaticText.h"
-#include "EmulatorSettings.h"
 #include "EmulatorWindow.h"
-#include "HelpDocuments.h"
-#include "InstallInfo.h"
-#include "ModelName.h"
-#include "Profile.h"
-#include "Tavrolin_ToolBar.h"
 #include "UrlRecorder.h"
+#include "app/AppIds.h"
+#include "app/CAboutDlg.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/CUrlLinkedStaticText.h"
+#include "app/EmulatorSettings.h"
+#include "app/HelpDocuments.h"
+#include "app/InstallInfo.h"
+#include "app/Profile.h"
+#include "app/Tavrolin_ToolBar.h"
 #include "model/KeyLogFont.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
-#include "ErrorBox.h"
-#include "InstanceMutex.h"
+#include "app/ErrorBox.h"
+#include "app/InstanceMutex.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QUrl>
 
-#include "CUrlLinkedStaticText.h"
 #include "UrlRecorder.h"
-#include "WebAddress.h"
+#include "app/CUrlLinkedStaticText.h"
+#include "app/WebAddress.h"
 
 namespace {
 

@@ -11,19 +11,19 @@
 #include <thread>
 #include <vector>
 
-#include "AppIds.h"
-#include "CTavrolinEmulatorDlg.h"
 #include "EmulatorWindow.h"
-#include "EmulatorSettings.h"
-#include "InstanceMutex.h"
-#include "LocalHttpServer.h"
-#include "ModelName.h"
-#include "Profile.h"
-#include "Tavrolin_ToolBar.h"
 #include "TempProfile.h"
+#include "app/AppIds.h"
+#include "app/AppMessages.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/EmulatorSettings.h"
+#include "app/InstanceMutex.h"
+#include "app/Profile.h"
+#include "app/Tavrolin_ToolBar.h"
 #include "core/CoreMessages.h"
 #include "model/ModelLibrary.h"
 #include "sim/SimU8.h"
+#include "tests/update/LocalHttpServer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The monitor list against fixed layouts: work area lookup, layout change, clamping.
 #include <gtest/gtest.h>
 
-#include "MonitorList.h"
+#include "app/MonitorList.h"
 
 namespace {
 

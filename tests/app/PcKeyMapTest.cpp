@@ -1,7 +1,7 @@
 // Qt keys to Windows virtual-key numbers.
 #include <gtest/gtest.h>
 
-#include "PcKeyMap.h"
+#include "app/PcKeyMap.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "AppIds.h"
-#include "EmulatorSettings.h"
 #include "EmulatorWindow.h"
-#include "Profile.h"
-#include "Tavrolin_ToolBar.h"
+#include "app/AppIds.h"
+#include "app/EmulatorSettings.h"
+#include "app/Profile.h"
+#include "app/Tavrolin_ToolBar.h"
 #include "display/DisplayDialog.h"
 #include "tests/display/CaptureLayout.h"
 

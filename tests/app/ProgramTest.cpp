@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QThread>
 
-#include "InstanceMutex.h"
-#include "LocalHttpServer.h"
-#include "Profile.h"
+#include "app/InstanceMutex.h"
+#include "app/Profile.h"
+#include "tests/update/LocalHttpServer.h"
 
 namespace {
 

@@ -11,18 +11,19 @@
 #include <random>
 #include <sstream>
 
-#include "AppIds.h"
-#include "CTavrolinEmulatorDlg.h"
-#include "EmulatorSettings.h"
 #include "EmulatorWindow.h"
-#include "MonitorList.h"
-#include "QRDialog.h"
-#include "Tavrolin_ToolBar.h"
-#include "TestFirmware.h"
 #include "UrlRecorder.h"
-#include "WebAddress.h"
+#include "app/AppIds.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/EmulatorSettings.h"
+#include "app/MonitorList.h"
+#include "app/QRDialog.h"
+#include "app/Tavrolin_ToolBar.h"
+#include "app/WebAddress.h"
+#include "core/HostMemoryMap.h"
 #include "core/LcdImage.h"
 #include "sim/SimU8.h"
+#include "tests/core/TestFirmware.h"
 
 namespace {
 
@@ -224,9 +225,10 @@ class QrWindowTest : public EmulatorWindow {
     void Sync() { Press(kNoAction); }
     std::string State() {
         std::ostringstream os;
-        os << " request " << int{Ram(0x48E00)} << " keys " << int{Ram(0x48E01)} << "/" << int{Ram(0x48E02)}
-           << " queued " << dlg->Core().Count() << " irq " << int{Ram(0xF014)} << " ie " << int{Ram(0xF010)}
-           << " actions " << int{Ram(kActionsDone)} << " others " << int{Ram(kOtherKeys)};
+        os << " request " << int{Ram(u8map::kRequestByte)} << " keys " << int{Ram(u8map::kKeyCode1)} << "/"
+           << int{Ram(u8map::kKeyCode2)} << " queued " << dlg->Core().Count() << " irq " << int{Ram(0xF014)}
+           << " ie " << int{Ram(0xF010)} << " actions " << int{Ram(kActionsDone)} << " others "
+           << int{Ram(kOtherKeys)};
         return os.str();
     }
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QSettings>
 
-#include "EmulatorSettings.h"
-#include "Profile.h"
 #include "TempProfile.h"
+#include "app/EmulatorSettings.h"
+#include "app/Profile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 
-#include "CTavrolinDialog.h"
+#include "app/CTavrolinDialog.h"
 
 namespace {
 

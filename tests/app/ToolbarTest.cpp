@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QWidget>
 
-#include "AppIds.h"
-#include "Tavrolin_ToolBar.h"
+#include "app/AppIds.h"
+#include "app/Tavrolin_ToolBar.h"
 
 namespace {
 

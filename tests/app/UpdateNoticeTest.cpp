@@ -14,13 +14,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AppIds.h"
-#include "AutoOSupdateDlg.h"
-#include "CTavrolinEmulatorDlg.h"
-#include "CUrlLinkedStaticText.h"
 #include "EmulatorWindow.h"
-#include "LocalHttpServer.h"
-#include "Profile.h"
+#include "app/AppIds.h"
+#include "app/AppMessages.h"
+#include "app/AutoOSupdateDlg.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/CUrlLinkedStaticText.h"
+#include "app/Profile.h"
+#include "tests/update/LocalHttpServer.h"
 
 namespace {
 

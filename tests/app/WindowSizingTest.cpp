@@ -1,7 +1,7 @@
 // The main window's sizing rules as pure functions.
 #include <gtest/gtest.h>
 
-#include "WindowSizing.h"
+#include "app/WindowSizing.h"
 
 namespace {
 

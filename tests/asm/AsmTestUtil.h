@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "U8Asm.h"
+#include "tools/asm/U8Asm.h"
 
 namespace asmtest {
 

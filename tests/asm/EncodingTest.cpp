@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "AsmTestUtil.h"
-#include "U8Disasm.h"
 #include "sim/U8Isa.h"
+#include "tools/asm/U8Disasm.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "U8Records.h"
+#include "tools/asm/U8Records.h"
 
 namespace {
 

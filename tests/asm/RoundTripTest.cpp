@@ -1,9 +1,9 @@
 // Assembler and disassembler against each other over the whole opcode space.
 #include <gtest/gtest.h>
 
-#include "U8Asm.h"
-#include "U8Disasm.h"
 #include "sim/U8Isa.h"
+#include "tools/asm/U8Asm.h"
+#include "tools/asm/U8Disasm.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "FirmwareImage.h"
-#include "SimU8.h"
-#include "U8Records.h"
+#include "firmware/FirmwareImage.h"
+#include "sim/SimU8.h"
+#include "tools/asm/U8Records.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FirmwareFont.h"
-#include "LcdText.h"
+#include "firmware/FirmwareFont.h"
+#include "tools/runner/LcdText.h"
 
 namespace {
 

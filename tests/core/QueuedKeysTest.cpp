@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "KeyTable.h"
-#include "LcdText.h"
 #include "TestWindow.h"
 #include "core/U8Control.h"
+#include "model/KeyTable.h"
+#include "tools/runner/LcdText.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ KeyCodePair KeyNamed(const char* name) {
 }
 
 TEST(QueuedKeys, KeysTypedDuringALongCalculationReachTheFirmwareAfterIt) {
-    if (!HasFirmwareFont()) GTEST_SKIP() << "no firmware font to read the display with";
     U8Control core;
     TestWindow window{core};
     // 300C150 runs long enough for many break checks; "1 2" are typed at once behind it.

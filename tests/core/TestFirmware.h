@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "U8Asm.h"
+#include "tools/asm/U8Asm.h"
 
 namespace testfw {
 

@@ -5,13 +5,13 @@
 #include <sstream>
 #include <thread>
 
-#include "KeyTable.h"
-#include "ModelLibrary.h"
 #include "TestFirmware.h"
 #include "TestWindow.h"
 #include "core/CalculatorMemory.h"
 #include "core/CoreProfile.h"
 #include "core/U8Control.h"
+#include "model/KeyTable.h"
+#include "model/ModelLibrary.h"
 #include "sim/SimU8.h"
 
 namespace {
@@ -58,7 +58,7 @@ class U8ControlTest : public ::testing::Test {
     void SetUp() override {
         // One simulator per process: clear what the previous test left in RAM and the mailbox.
         Fill(0xD000, 0x2000, 0);
-        Fill(0x48E00, 3, 0);
+        Fill(u8map::kRequestByte, 3, 0);
     }
     void TearDown() override { core.Stop(); }
 
@@ -124,15 +124,15 @@ TEST(U8ControlTables, InterruptTableMapsEachSourceToItsRegistersAndVector) {
 }
 
 TEST_F(U8ControlTest, StartClearsMailboxAndStartFlagAndBootsTheProgram) {
-    Fill(0x48DFF, 256, 0x5A);
+    Fill(u8map::kMailbox, u8map::kMailboxSize, 0x5A);
     Fill(0xF050, 1, 0x77);
     Fill(0xF800, kLcdImageSize, 0xFF);
     StartScript({{3}});
     ASSERT_TRUE(RunSteps(1));
     EXPECT_EQ(Ram(testfw::kBoots), 1);
-    EXPECT_EQ(Ram(0x48DFF), 0);
-    EXPECT_EQ(Ram(0x48EFE), 0);
-    EXPECT_EQ(Ram(0x48E01), 0);
+    EXPECT_EQ(Ram(u8map::kMailbox), 0);
+    EXPECT_EQ(Ram(u8map::kMailbox + u8map::kMailboxSize - 1), 0);
+    EXPECT_EQ(Ram(u8map::kKeyCode1), 0);
     EXPECT_EQ(Ram(0xF050), 0);
     // The reset blanked display memory before the program drew its two marks.
     EXPECT_EQ(Ram(0xF801), 0);
@@ -374,13 +374,13 @@ TEST_F(U8ControlTest, ResetDropsTheQrTextAndBlanksDisplayAndKeyBytes) {
     ASSERT_EQ(core.GetQrText(), "QR");
     // The spinning program draws nothing more; a reset must leave display memory blank.
     Fill(0xF800, kLcdImageSize, 0xEE);
-    Fill(0x48E01, 2, 0x99);
+    Fill(u8map::kKeyCode1, 2, 0x99);
     core.ReadLcd();
     core.Reset();
     EXPECT_EQ(core.GetQrText(), std::nullopt);
     EXPECT_EQ(core.GetLcdImage(), LcdImage{});
-    EXPECT_EQ(Ram(0x48E01), 0);
-    EXPECT_EQ(Ram(0x48E02), 0);
+    EXPECT_EQ(Ram(u8map::kKeyCode1), 0);
+    EXPECT_EQ(Ram(u8map::kKeyCode2), 0);
     ASSERT_TRUE(window.PumpUntil([&] { return Ram(testfw::kBoots) == 2; }));
     EXPECT_EQ(Ram(0xF810), 0);
 }

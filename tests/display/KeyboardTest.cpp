@@ -324,7 +324,6 @@ TEST(DrawThickLine, CoversTheClosedSegmentAndItsCopies) {
     EXPECT_EQ(black, expected);
 }
 
-#if DISPLAY_TESTS_WITH_MODEL
 // Every key of the model's table is found by a click at its centre, at several scales.
 TEST(ModelKeyTable, EveryKeyReachableAtItsCentre) {
     const FaceModel& model = LibraryFaceModel();
@@ -364,6 +363,5 @@ TEST(ModelKeyTable, DisplayFitsTheFacesDisplayPart) {
     const QImage face = model.LoadFaceBitmap();
     EXPECT_EQ(face.size(), QSize(faceW, faceH));
 }
-#endif
 
 }  // namespace

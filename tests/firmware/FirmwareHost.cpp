@@ -1,12 +1,14 @@
 #include "FirmwareHost.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
-#include "FirmwareFont.h"
-#include "KeyTable.h"
+#include "core/LcdImage.h"
+#include "model/KeyTable.h"
+#include "tools/runner/LcdText.h"
 
 namespace fwtest {
 namespace {
@@ -15,6 +17,12 @@ std::vector<uint8_t> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(std::string("cannot read ") + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+LcdImage ImageOf(const std::vector<uint8_t>& lcd) {
+    LcdImage image{};
+    std::copy_n(lcd.begin(), std::min(lcd.size(), image.size()), image.begin());
+    return image;
 }
 
 const std::map<std::string, uint32_t>& SymbolMap() {
@@ -43,9 +51,9 @@ FirmwareHost::FirmwareHost() {
         sources.push_back(s);
     }
     core_.SetInterruptSources(sources);
-    for (uint32_t a = 0x48DFF; a <= 0x48EFE; ++a) core_.WriteData(a, 0);
+    for (uint32_t i = 0; i < u8map::kMailboxSize; ++i) core_.WriteData(u8map::kMailbox + i, 0);
     core_.WriteCode(0, image);
-    core_.WriteData(0xF050, 0);
+    core_.WriteData(u8map::kStartFlag, 0);
     core_.Reset();
 }
 
@@ -64,7 +72,7 @@ bool FirmwareHost::Press(const std::string& names) {
 
 std::vector<uint8_t> FirmwareHost::Lcd() const {
     std::vector<uint8_t> lcd(2048);
-    for (uint32_t i = 0; i < lcd.size(); ++i) lcd[i] = core_.ReadData(kLcdBuffer + i);
+    for (uint32_t i = 0; i < lcd.size(); ++i) lcd[i] = core_.ReadData(kLcdAddress + i);
     return lcd;
 }
 
@@ -109,9 +117,10 @@ bool FirmwareHost::RunRequests(int requests, uint64_t budget) {
 void FirmwareHost::LogRequest() {
     Request r{};
     r.code = core_.ReadData(kRequestByte);
-    r.wait = static_cast<uint16_t>(core_.ReadData(0xF020) | (core_.ReadData(0xF021) << 8));
+    r.wait =
+        static_cast<uint16_t>(core_.ReadData(u8map::kTimerLow) | (core_.ReadData(u8map::kTimerHigh) << 8));
     r.atCount = core_.InstructionCount();
-    for (uint32_t i = 0; i < 32; ++i) r.indicators[i] = core_.ReadData(kLcdBuffer + i);
+    for (uint32_t i = 0; i < 32; ++i) r.indicators[i] = core_.ReadData(kLcdAddress + i);
     log_.push_back(r);
 }
 
@@ -129,13 +138,13 @@ void FirmwareHost::Serve(int code, Request* entry) {
                     return;
                 }
                 --timeoutBudget;
-                core_.WriteData(kKeyByte1, 0);
-                core_.WriteData(kKeyByte2, 0);
+                core_.WriteData(kKeyCode1, 0);
+                core_.WriteData(kKeyCode2, 0);
             } else {
                 const KeyPair k = keys_.front();
                 keys_.pop_front();
-                core_.WriteData(kKeyByte1, k.code1);
-                core_.WriteData(kKeyByte2, k.code2);
+                core_.WriteData(kKeyCode1, k.code1);
+                core_.WriteData(kKeyCode2, k.code2);
                 bit = kXi0;
             }
             break;
@@ -149,21 +158,21 @@ void FirmwareHost::Serve(int code, Request* entry) {
             CopyLcd(entry);
             break;
         default:  // Timer
-            core_.WriteData(kKeyByte1, 0);
-            core_.WriteData(kKeyByte2, 0);
+            core_.WriteData(kKeyCode1, 0);
+            core_.WriteData(kKeyCode2, 0);
             break;
     }
     waitingForKey_ = false;
-    core_.WriteDataBit(0xF014, bit, true);
+    core_.WriteDataBit(u8map::kInterruptRequest0, bit, true);
 }
 
 void FirmwareHost::HostReset() {
     // The request byte goes back to 0 too, so the start-up's waits are timed waits as at the
     // first start (a host may leave it; see LeavesARequestCodeOfTheLastRunUntouched...).
     core_.WriteData(kRequestByte, 0);
-    core_.WriteData(kKeyByte1, 0);
-    core_.WriteData(kKeyByte2, 0);
-    for (uint32_t i = 0; i < 2048; ++i) core_.WriteData(kLcdBuffer + i, 0);
+    core_.WriteData(kKeyCode1, 0);
+    core_.WriteData(kKeyCode2, 0);
+    for (uint32_t i = 0; i < 2048; ++i) core_.WriteData(kLcdAddress + i, 0);
     waitingForKey_ = false;
     core_.Reset();
 }
@@ -185,46 +194,19 @@ void FirmwareHost::SetRam(const std::vector<uint8_t>& ram) {
 }
 
 std::string FirmwareHost::TextOf(const std::vector<uint8_t>& lcd, int row) {
-    std::string text;
-    const int y0 = fwfont::kRowY[row];
-    for (int col = 0; col < fwfont::kColumns; ++col) {
-        const int x = col * fwfont::kCellWidth;
-        uint8_t cell[fwfont::kGlyphRows];
-        for (int r = 0; r < fwfont::kGlyphRows; ++r) {
-            const size_t base = 32u * static_cast<size_t>(y0 + r + 1) + static_cast<size_t>(x / 8);
-            const unsigned word = (lcd[base] << 8) | (x / 8 + 1 < 24 ? lcd[base + 1] : 0);
-            cell[r] = static_cast<uint8_t>(((word << (x % 8)) >> 8) & 0xFC);
-        }
-        const char* found = "#";
-        for (const fwfont::Glyph& g : fwfont::kGlyphs) {
-            bool same = true;
-            for (int r = 0; r < fwfont::kGlyphRows && same; ++r) same = g.rows[r] == cell[r];
-            if (same) {
-                found = g.text;
-                break;
-            }
-        }
-        text += found;
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return DecodeTextRows(ImageOf(lcd))[static_cast<size_t>(row)];
 }
 
 std::string FirmwareHost::Screen() const {
-    const std::vector<uint8_t> lcd = Lcd();
+    const LcdImage image = ImageOf(Lcd());
     std::string out = "indicators:";
     for (int i = 0; i < 24; ++i)
         if (Indicator(i)) out += " " + std::to_string(i);
     out += "\n";
-    for (int row = 0; row < fwfont::kRows; ++row)
-        out += "text " + std::to_string(row) + ": " + TextOf(lcd, row) + "\n";
-    for (int y = 0; y < 63; ++y) {
-        for (int x = 0; x < 192; ++x) {
-            const uint8_t b = lcd[32u * static_cast<size_t>(y + 1) + static_cast<size_t>(x / 8)];
-            out += (b & (0x80 >> (x % 8))) ? '#' : '.';
-        }
-        out += "\n";
-    }
+    const std::vector<std::string> text = DecodeTextRows(image);
+    for (size_t row = 0; row < text.size(); ++row)
+        out += "text " + std::to_string(row) + ": " + text[row] + "\n";
+    for (const std::string& dots : DotRows(image)) out += dots + "\n";
     return out;
 }
 

@@ -12,15 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "U8Core.h"
+#include "core/HostMemoryMap.h"
+#include "core/LcdImage.h"
+#include "sim/U8Core.h"
 
 namespace fwtest {
 
-// Data addresses of the service mailbox and the registers the requests use.
-inline constexpr uint32_t kRequestByte = 0x48E00;
-inline constexpr uint32_t kKeyByte1 = 0x48E01;
-inline constexpr uint32_t kKeyByte2 = 0x48E02;
-inline constexpr uint32_t kLcdBuffer = 0xF800;
+// The service mailbox and the registers the requests use, as the core has them.
+using u8map::kKeyCode1;
+using u8map::kKeyCode2;
+using u8map::kRequestByte;
 
 struct Request {
     int code;                  // the request byte at the standby entry
@@ -85,11 +86,13 @@ class FirmwareHost {
     void SetRam(const std::vector<uint8_t>& ram);
 
     // The text of text row `row` (0-6) of the LCD buffer, decoded with the firmware's font
-    // (trailing blanks removed; an unknown cell reads as '#').
+    // (tools/runner/LcdText: trailing blanks removed; an unknown cell reads as '?').
     std::string Text(int row) const { return TextOf(Lcd(), row); }
     static std::string TextOf(const std::vector<uint8_t>& lcd, int row);
     // Whether indicator byte `index` (0-31) of the LCD buffer is lit.
-    bool Indicator(int index) const { return (core_.ReadData(kLcdBuffer + index) & 1) != 0; }
+    bool Indicator(int index) const {
+        return (core_.ReadData(kLcdAddress + static_cast<uint32_t>(index)) & 1) != 0;
+    }
     // The display as text rows and a dot picture, for failure messages.
     std::string Screen() const;
 

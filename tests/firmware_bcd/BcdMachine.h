@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "DecimalReference.h"
-#include "RoutineMachine.h"
+#include "tests/firmware_routines/DecimalReference.h"
+#include "tests/firmware_routines/RoutineMachine.h"
 
 class BcdMachine : public RoutineMachine {
   public:

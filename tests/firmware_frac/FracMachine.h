@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "DecimalReference.h"
-#include "RoutineMachine.h"
+#include "tests/firmware_routines/DecimalReference.h"
+#include "tests/firmware_routines/RoutineMachine.h"
 
 // A fraction as the record of frac.asm holds it: +-(a + b/c).
 struct Frac {

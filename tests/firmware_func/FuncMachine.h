@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DecimalReference.h"
-#include "RoutineMachine.h"
+#include "tests/firmware_routines/DecimalReference.h"
+#include "tests/firmware_routines/RoutineMachine.h"
 
 class FuncMachine : public RoutineMachine {
   public:

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "DecimalReference.h"
-#include "U8Asm.h"
-#include "U8Core.h"
+#include "sim/U8Core.h"
+#include "tools/asm/U8Asm.h"
 
 // What a test program holds: the sentinel `TestReturn`, then `stubs` (routines the firmware
 // files expect their includer to provide), then an `include` of each file of the firmware folder.

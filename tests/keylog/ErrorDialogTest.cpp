@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ErrorDialog.h"
+#include "app/ErrorDialog.h"
 
 namespace {
 

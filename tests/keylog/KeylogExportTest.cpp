@@ -14,10 +14,10 @@
 #include <map>
 #include <string>
 
-#include "CChars.h"
-#include "CmRichEdit.h"
-#include "Cp1252.h"
-#include "KeylogClipboard.h"
+#include "keylog/CChars.h"
+#include "keylog/CmRichEdit.h"
+#include "keylog/Cp1252.h"
+#include "keylog/KeylogClipboard.h"
 #include "model/ModelLibrary.h"
 
 namespace {

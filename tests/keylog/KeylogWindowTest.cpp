@@ -18,19 +18,19 @@
 #include <QTimer>
 #include <functional>
 
-#include "AppIds.h"
-#include "CTavrolinEmulatorDlg.h"
-#include "CmRichEdit.h"
-#include "EmulatorSettings.h"
-#include "EmulatorWindow.h"
-#include "ErrorDialog.h"
-#include "KeylogClipboard.h"
-#include "KeylogEditor.h"
-#include "MonitorList.h"
-#include "Profile.h"
-#include "Tavrolin_ToolBar.h"
+#include "app/AppIds.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/EmulatorSettings.h"
+#include "app/ErrorDialog.h"
+#include "app/MonitorList.h"
+#include "app/Profile.h"
+#include "app/Tavrolin_ToolBar.h"
+#include "keylog/CmRichEdit.h"
+#include "keylog/KeylogClipboard.h"
+#include "keylog/KeylogEditor.h"
 #include "model/KeyLogFont.h"
 #include "model/ModelLibrary.h"
+#include "tests/app/EmulatorWindow.h"
 
 namespace {
 

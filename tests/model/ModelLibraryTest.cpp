@@ -7,8 +7,8 @@
 #include <thread>
 #include <utility>
 
-#include "KeyTable.h"
-#include "ModelLibrary.h"
+#include "model/KeyTable.h"
+#include "model/ModelLibrary.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "KeyTable.h"
-#include "ModelLibrary.h"
+#include "model/KeyTable.h"
+#include "model/ModelLibrary.h"
 
 namespace {
 

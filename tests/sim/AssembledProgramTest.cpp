@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CoreFixture.h"
-#include "U8Asm.h"
+#include "tools/asm/U8Asm.h"
 
 namespace u8sim::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "U8Core.h"
+#include "sim/U8Core.h"
 
 namespace u8sim::test {
 

@@ -4,10 +4,7 @@
 
 #include "CoreFixture.h"
 #include "sim/U8Isa.h"
-
-#ifdef U8SIM_TESTS_HAVE_U8ASM
-#include "U8Disasm.h"
-#endif
+#include "tools/asm/U8Disasm.h"
 
 namespace u8sim {
 namespace {
@@ -105,7 +102,6 @@ TEST(Decode, PrefixWordsAreRecognised) {
     }
 }
 
-#ifdef U8SIM_TESTS_HAVE_U8ASM
 // The simulator's dispatch table against the disassembler, on every first word: the core counts
 // a word as undefined exactly when the disassembler has no text for it, and an instruction that
 // does not branch moves PC past as many words as the disassembler shows (a handler that takes
@@ -138,7 +134,6 @@ TEST(Decode, ExecutionAgreesWithTheDisassembler) {
     }
     EXPECT_EQ(mismatches, 0);
 }
-#endif
 
 }  // namespace
 }  // namespace u8sim

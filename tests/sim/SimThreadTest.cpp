@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "SimU8.h"
+#include "sim/SimU8.h"
 
 namespace {
 

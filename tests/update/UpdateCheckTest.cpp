@@ -5,10 +5,10 @@
 #include <QSysInfo>
 #include <QTest>
 
-#include "CAppUpdateManager.h"
-#include "LocalHttpServer.h"
-#include "core/CoreMessages.h"
+#include "app/AppMessages.h"
 #include "core/ModelName.h"
+#include "tests/update/LocalHttpServer.h"
+#include "update/CAppUpdateManager.h"
 
 namespace {
 

@@ -20,7 +20,8 @@ std::string WriterSource(int number, const std::vector<Entry>& entries, const st
              entries.size(), records, bytes);
     out += buf;
     out +=
-        "#include <bit>\n#include <cstdint>\n\n#include \"FirmwareImage.h\"\n#include \"SimU8.h\"\n\n"
+        "#include <bit>\n#include <cstdint>\n\n#include \"firmware/FirmwareImage.h\"\n#include "
+        "\"sim/SimU8.h\"\n\n"
         "// Each record's bytes are set as 64-bit constants (least significant byte first) into a buffer\n"
         "// of its own, which keeps them immediates in the code; WriteCodeMemory reads the buffer's first\n"
         "// bytes through an unsigned-char pointer.\n"

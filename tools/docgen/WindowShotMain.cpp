@@ -10,7 +10,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "CTavrolinEmulatorDlg.h"
+#include "app/CTavrolinEmulatorDlg.h"
 #include "model/KeyLogFont.h"
 #include "model/ModelLibrary.h"
 #include "tools/session/ScratchSession.h"

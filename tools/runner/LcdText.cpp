@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#if __has_include("FirmwareFont.h")
-#include "FirmwareFont.h"
-#define U8_HAVE_FIRMWARE_FONT 1
-#endif
+#include "firmware/FirmwareFont.h"
 
 namespace {
 
@@ -40,8 +37,6 @@ std::vector<std::string> DotRows(const LcdImage& image) {
     return rows;
 }
 
-#ifdef U8_HAVE_FIRMWARE_FONT
-
 namespace {
 
 using CellRows = std::array<uint8_t, fwfont::kGlyphRows>;
@@ -63,8 +58,6 @@ const std::map<CellRows, std::string>& GlyphsByRows() {
 }
 
 }  // namespace
-
-bool HasFirmwareFont() { return true; }
 
 std::vector<std::string> DecodeTextRows(const LcdImage& image) {
     std::vector<std::string> rows;
@@ -89,11 +82,3 @@ std::vector<std::string> DecodeTextRows(const LcdImage& image) {
     }
     return rows;
 }
-
-#else
-
-bool HasFirmwareFont() { return false; }
-
-std::vector<std::string> DecodeTextRows(const LcdImage&) { return {}; }
-
-#endif

@@ -9,10 +9,8 @@
 
 // Names of the lit indicator segments, in segment order.
 std::vector<std::string> LitIndicators(const LcdImage& image);
-// True when this build knows the firmware's font (its generated header was there).
-bool HasFirmwareFont();
 // One string per text row of the firmware's grid, trailing blanks removed; a cell that matches
-// no glyph reads as '?'. Empty without the firmware's font.
+// no glyph reads as '?'.
 std::vector<std::string> DecodeTextRows(const LcdImage& image);
 // The 63 dot rows, 192 characters each.
 std::vector<std::string> DotRows(const LcdImage& image);

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "KeyPresser.h"
-#include "KeyTable.h"
 #include "LcdText.h"
 #include "core/CalculatorMemory.h"
 #include "core/CoreProfile.h"
 #include "core/ModelName.h"
 #include "core/U8Control.h"
+#include "model/KeyTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FirmwareHost.h"
+#include "tests/firmware/FirmwareHost.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "FaceBitmap.h"
-#include "KeyLogFont.h"
-#include "KeyTable.h"
-#include "ModelLibrary.h"
+#include "model/FaceBitmap.h"
+#include "model/KeyLogFont.h"
+#include "model/KeyTable.h"
+#include "model/ModelLibrary.h"
 
 namespace {
 
