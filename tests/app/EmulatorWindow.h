@@ -55,11 +55,17 @@ class EmulatorWindow : public ::testing::Test {
         dlg->Core().Stop();
         dlg->Core().Clear();
     }
-    // Writes lcd into display memory and tells the window, as the core's refresh does.
+    // Writes lcd into display memory and tells the window, as the core's refresh does; returns
+    // once the window has shown it (at most a frame after the last one).
     void ShowLcd(const LcdImage& lcd) {
         WriteDataMemory(kLcdAddress, static_cast<uint32_t>(lcd.size()), lcd.data());
         dlg->Core().ReadLcd();
         dlg->OnCoreMessage(WM_EMU_LCD_REFRESH, 0, 0);
+        EXPECT_TRUE(LcdPaintsDone());
+    }
+    // No paint of the display waits for the next frame, and the paints asked for are done.
+    bool LcdPaintsDone() {
+        return WaitFor([&] { return PostedEventsHandled() && !dlg->LcdFramePending(); });
     }
     // The firmware takes a key at its key wait, the moment the key is queued.
     bool FirmwareTookTheKeys() {

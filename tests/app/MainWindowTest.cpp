@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, DisplayRefreshesPaintOnlyTheDisplayOncePerFrame) {
     Start();
     FreezeCore();
     // The paints the start asked for are done before the recording begins.
-    ASSERT_TRUE(WaitFor([&] { return !dlg->LcdFramePending() && PostedEventsHandled(); }));
+    ASSERT_TRUE(LcdPaintsDone());
     PaintRecorder paints(dlg->FaceArea());
     const QRect face = dlg->FaceArea()->rect();
     LcdImage lit{};
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, DisplayRefreshesPaintOnlyTheDisplayOncePerFrame) {
     }
     ASSERT_TRUE(WaitFor([&] { return !paints.painted.empty(); }));
     // The burst is over once the paint that waited for the next frame (if one did) is done.
-    ASSERT_TRUE(WaitFor([&] { return !dlg->LcdFramePending() && PostedEventsHandled(); }));
+    ASSERT_TRUE(LcdPaintsDone());
     EXPECT_LE(paints.painted.size(), 2u) << "each refresh painted on its own";
     for (const QRect& r : paints.painted) {
         EXPECT_TRUE(face.contains(r));

@@ -368,7 +368,8 @@ TEST_F(KeylogWindowTest, ToolbarAndContextMenuCommands) {
 
     // The context menu, chosen with the mouse.
     const auto choose = [&](const QString& item) {
-        QTimer::singleShot(50, [item] {
+        // Runs inside the menu's own loop (QMenu::exec), once the menu is up.
+        QTimer::singleShot(0, [item] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             for (QAction* a : menu->actions())
