@@ -54,6 +54,26 @@ class MainWindowTest : public EmulatorWindow {
         EXPECT_TRUE(dlg->Face().FindKey(KeyCodePair{p.code1, p.code2}, &k));
         return dlg->Face().KeyScreenRect(k).center();
     }
+    // The firmware hands the display over at every key wait, the first one after its start
+    // included; the reset before blanks it.
+    bool FirmwareBooted() {
+        return WaitFor([&] { return dlg->Core().GetLcdImage() != LcdImage{}; });
+    }
+    // The display copy the window shows (the core publishes its image a moment earlier).
+    LcdImage Shown() const {
+        LcdImage out;
+        const auto* shown = reinterpret_cast<const uint8_t*>(dlg->SendAppMessage(WM_EMU_GET_DISPLAY, 1, 0));
+        std::copy(shown, shown + out.size(), out.begin());
+        return out;
+    }
+    // Clicks the key on the face once the firmware waits for keys; true once it has taken the key
+    // and the window shows the outcome (handed over at the firmware's next key wait).
+    bool ClickAnswered(Pair p) {
+        if (!FirmwareBooted()) return false;
+        const LcdImage before = Shown();
+        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
+        return FirmwareTookTheKeys() && WaitFor([&] { return Shown() != before; });
+    }
     std::vector<Pair> Queued() {
         std::vector<Pair> out;
         int32_t a = 0, b = 0;
@@ -481,13 +501,7 @@ TEST_F(MainWindowTest, AbsurdZoomsAreTakenAsOne) {
 TEST_F(MainWindowTest, CloseAndRestartKeepsTheCalculatorMemory) {
     Start();
     EXPECT_FALSE(dlg->RamRestored()) << "nothing saved yet";
-    for (Pair p : {kSeven, kEquals}) {
-        const LcdImage shown = dlg->Core().GetLcdImage();
-        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
-        // Taken and answered: the firmware shows the key's outcome at its next key wait.
-        ASSERT_TRUE(FirmwareTookTheKeys());
-        ASSERT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != shown; }));
-    }
+    for (Pair p : {kSeven, kEquals}) ASSERT_TRUE(ClickAnswered(p));
     dlg->Core().Stop();
     std::vector<uint8_t> variables(100);
     ReadDataMemory(0xD31A, 100, variables.data());
@@ -496,8 +510,7 @@ TEST_F(MainWindowTest, CloseAndRestartKeepsTheCalculatorMemory) {
 
     Start();
     EXPECT_TRUE(dlg->RamRestored());
-    // Booted on the restored memory: the firmware draws its first display.
-    ASSERT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != LcdImage{}; }));
+    ASSERT_TRUE(FirmwareBooted()) << "booted on the restored memory";
     std::vector<uint8_t> after(100);
     ReadDataMemory(0xD31A, 100, after.data());
     EXPECT_EQ(after, variables) << "the calculator's variables survive the restart";
@@ -554,13 +567,8 @@ TEST_F(MainWindowTest, Screenshot) {
     const QString path = qEnvironmentVariable("TAVROLIN_SCREENSHOT");
     if (path.isEmpty()) GTEST_SKIP() << "TAVROLIN_SCREENSHOT not set";
     Start();
-    for (Pair p : {kSeven, kSeven}) {
-        const LcdImage shown = dlg->Core().GetLcdImage();
-        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
-        ASSERT_TRUE(FirmwareTookTheKeys());
-        ASSERT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != shown; }));
-    }
-    ASSERT_TRUE(PostedEventsHandled());
+    for (Pair p : {kSeven, kSeven}) ASSERT_TRUE(ClickAnswered(p));
+    ASSERT_TRUE(LcdPaintsDone());
     QDir().mkpath(QFileInfo(path).absolutePath());
     QPixmap shot = dlg->screen()->grabWindow(0, dlg->frameGeometry().x(), dlg->frameGeometry().y(),
                                              dlg->frameGeometry().width(), dlg->frameGeometry().height());
