@@ -81,6 +81,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     DisplayDialog* PopupDisplay() const;
     QAction* MenuAction(int id) const;
     bool IsSizing() const { return sizing; }
+    // Whether a paint of the display waits for the next frame.
+    bool LcdFramePending() const { return lcdFrame.isActive(); }
     QWidget* ModalDialog() const { return modalDialog; }
     // Whether the start found a saved calculator RAM and put it back.
     bool RamRestored() const { return ramRestored; }

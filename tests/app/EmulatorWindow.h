@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,18 +14,12 @@
 #include <vector>
 
 #include "TempProfile.h"
+#include "app/AppIds.h"
 #include "app/CTavrolinEmulatorDlg.h"
 #include "app/Profile.h"
 #include "sim/SimU8.h"
+#include "tests/update/EventWaits.h"
 #include "tests/update/LocalHttpServer.h"
-
-// The limit is only how long a failing test waits; a slow (sanitized) build must not fail.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(10);
-    return done();
-}
 
 class EmulatorWindow : public ::testing::Test {
   protected:
@@ -43,7 +36,10 @@ class EmulatorWindow : public ::testing::Test {
         dlg->Init();
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        QTest::qWait(50);
+        // Painted once (the first paint gives the title) and placed (the placement is queued by
+        // the show, as is the pop-up display that comes back at its first paint).
+        ASSERT_TRUE(WaitFor([&] { return dlg->windowTitle() == MakeEmulatorTitle(); }));
+        ASSERT_TRUE(PostedEventsHandled());
     }
     void Close() {
         dlg->close();
@@ -59,11 +55,21 @@ class EmulatorWindow : public ::testing::Test {
         dlg->Core().Stop();
         dlg->Core().Clear();
     }
-    // Writes lcd into display memory and tells the window, as the core's refresh does.
+    // Writes lcd into display memory and tells the window, as the core's refresh does; returns
+    // once the window has shown it (at most a frame after the last one).
     void ShowLcd(const LcdImage& lcd) {
         WriteDataMemory(kLcdAddress, static_cast<uint32_t>(lcd.size()), lcd.data());
         dlg->Core().ReadLcd();
         dlg->OnCoreMessage(WM_EMU_LCD_REFRESH, 0, 0);
+        EXPECT_TRUE(LcdPaintsDone());
+    }
+    // No paint of the display waits for the next frame, and the paints asked for are done.
+    bool LcdPaintsDone() {
+        return WaitFor([&] { return PostedEventsHandled() && !dlg->LcdFramePending(); });
+    }
+    // The firmware takes a key at its key wait, the moment the key is queued.
+    bool FirmwareTookTheKeys() {
+        return WaitFor([&] { return dlg->Core().Count() == 0; });
     }
     std::vector<std::pair<int, int>> Queued() {
         std::vector<std::pair<int, int>> out;

@@ -54,6 +54,26 @@ class MainWindowTest : public EmulatorWindow {
         EXPECT_TRUE(dlg->Face().FindKey(KeyCodePair{p.code1, p.code2}, &k));
         return dlg->Face().KeyScreenRect(k).center();
     }
+    // The firmware hands the display over at every key wait, the first one after its start
+    // included; the reset before blanks it.
+    bool FirmwareBooted() {
+        return WaitFor([&] { return dlg->Core().GetLcdImage() != LcdImage{}; });
+    }
+    // The display copy the window shows (the core publishes its image a moment earlier).
+    LcdImage Shown() const {
+        LcdImage out;
+        const auto* shown = reinterpret_cast<const uint8_t*>(dlg->SendAppMessage(WM_EMU_GET_DISPLAY, 1, 0));
+        std::copy(shown, shown + out.size(), out.begin());
+        return out;
+    }
+    // Clicks the key on the face once the firmware waits for keys; true once it has taken the key
+    // and the window shows the outcome (handed over at the firmware's next key wait).
+    bool ClickAnswered(Pair p) {
+        if (!FirmwareBooted()) return false;
+        const LcdImage before = Shown();
+        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
+        return FirmwareTookTheKeys() && WaitFor([&] { return Shown() != before; });
+    }
     std::vector<Pair> Queued() {
         std::vector<Pair> out;
         int32_t a = 0, b = 0;
@@ -235,7 +255,7 @@ TEST_F(MainWindowTest, MenusNeverKeepTheKeyboardFocus) {
     const QRect placed = dlg->geometry();
     for (const auto& c : cases) {
         c.act();
-        QTest::qWait(20);
+        ASSERT_TRUE(PostedEventsHandled()) << c.what;
         for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
             popup->close();  // a menu left open (a failure) must not eat the next cases' keys
         // A window manager gives the activation back when a menu closes; the offscreen platform
@@ -247,7 +267,7 @@ TEST_F(MainWindowTest, MenusNeverKeepTheKeyboardFocus) {
         ASSERT_TRUE(Queued().empty()) << c.what;
         for (int key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Left})
             QTest::keyClick(window, static_cast<Qt::Key>(key));
-        QTest::qWait(20);
+        ASSERT_TRUE(PostedEventsHandled()) << c.what;
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what << ": a key opened a menu";
         EXPECT_EQ(Queued(), (std::vector<Pair>{kEquals, kEquals, kAc, kUp, kLeft})) << c.what;
         EXPECT_EQ(QApplication::focusWidget(), dlg->FaceArea()) << c.what;
@@ -280,7 +300,7 @@ TEST_F(MainWindowTest, FirmwareAnswersKeysOnTheDisplay) {
     const LcdImage before = dlg->Core().GetLcdImage();
     for (Pair p : {kSeven, kSeven, kEquals}) {
         QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
-        QTest::qWait(30);
+        ASSERT_TRUE(FirmwareTookTheKeys());
     }
     EXPECT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != before; }))
         << "the firmware shows nothing after keys clicked on the face";
@@ -308,7 +328,8 @@ class PaintRecorder : public QObject {
 TEST_F(MainWindowTest, DisplayRefreshesPaintOnlyTheDisplayOncePerFrame) {
     Start();
     FreezeCore();
-    QTest::qWait(50);
+    // The paints the start asked for are done before the recording begins.
+    ASSERT_TRUE(LcdPaintsDone());
     PaintRecorder paints(dlg->FaceArea());
     const QRect face = dlg->FaceArea()->rect();
     LcdImage lit{};
@@ -320,7 +341,8 @@ TEST_F(MainWindowTest, DisplayRefreshesPaintOnlyTheDisplayOncePerFrame) {
         dlg->OnCoreMessage(WM_EMU_LCD_REFRESH, 0, 0);
     }
     ASSERT_TRUE(WaitFor([&] { return !paints.painted.empty(); }));
-    QTest::qWait(100);
+    // The burst is over once the paint that waited for the next frame (if one did) is done.
+    ASSERT_TRUE(LcdPaintsDone());
     EXPECT_LE(paints.painted.size(), 2u) << "each refresh painted on its own";
     for (const QRect& r : paints.painted) {
         EXPECT_TRUE(face.contains(r));
@@ -342,7 +364,7 @@ TEST_F(MainWindowTest, UserResizeSnapsToTheFaceProportions) {
     dlg->resize(before.width() + 90, before.height());  // a drag of the right edge
     EXPECT_TRUE(dlg->IsSizing());
     ASSERT_TRUE(WaitFor([&] { return !dlg->IsSizing(); }));
-    QTest::qWait(20);
+    ASSERT_TRUE(PostedEventsHandled());
     const QSize face = dlg->FaceArea()->size();
     EXPECT_EQ(face, FaceSize()) << "the client area is exactly the face";
     EXPECT_GT(face.width(), Base().width() / 2);
@@ -365,12 +387,15 @@ TEST_F(MainWindowTest, ADragEndsWhenTheMouseIsReleasedAndKeepsTheEdge) {
     const QPoint edge(before.width() - 1, before.height() - 3);
     QTest::mousePress(window, Qt::LeftButton, {}, edge);
     dlg->resize(draggedWidth, before.height());
-    QTest::qWait(400);  // the pause: far longer than any settling of the window
+    // The pause. Nothing tells that the window has looked at the held button and kept the drag
+    // on, so this is a time: several of the window's looks (one every 30 ms), the first of which
+    // would end a drag that ignored the button.
+    QTest::qWait(100);
     EXPECT_TRUE(dlg->IsSizing()) << "a paused drag is still a drag";
     EXPECT_EQ(dlg->width(), draggedWidth);
     QTest::mouseRelease(window, Qt::LeftButton, {}, edge);
     ASSERT_TRUE(WaitFor([&] { return !dlg->IsSizing(); }));
-    QTest::qWait(20);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(dlg->width(), draggedWidth) << "the user's edge stays where it was let go";
     EXPECT_EQ(dlg->FaceArea()->size(), FaceSize()) << "the client area is exactly the face";
     EXPECT_EQ(EmulatorSettings(true).mainRect, dlg->WindowRect()) << "the end of a drag stores it";
@@ -383,12 +408,14 @@ TEST_F(MainWindowTest, NormalOnAMaximisedWindowRestoresItFirst) {
     const WinRect before = dlg->WindowRect();
     dlg->showMaximized();
     ASSERT_TRUE(WaitFor([&] { return dlg->isMaximized() && dlg->WindowRect() != before; }));
-    QTest::qWait(300);  // far longer than any settling of the window
+    // Neither the maximising resize nor its move starts a drag: once their events are handled,
+    // nothing more would store the frame.
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(EmulatorSettings(true).mainRect, before) << "a maximised frame is not the user's place";
 
     dlg->MenuAction(cmd::kMenuNormal)->trigger();
     ASSERT_TRUE(WaitFor([&] { return !dlg->isMaximized() && dlg->FaceArea()->size() == Base() / 2; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(FaceSize(), Base() / 2);
     EXPECT_EQ(dlg->WindowRect().left, before.left) << "Normal keeps the restored window's corner";
     EXPECT_EQ(dlg->WindowRect().top, before.top);
@@ -398,7 +425,7 @@ TEST_F(MainWindowTest, NormalOnAMaximisedWindowRestoresItFirst) {
 TEST_F(MainWindowTest, NormalAndFit) {
     Start();
     dlg->OnFit();
-    QTest::qWait(20);
+    ASSERT_TRUE(PostedEventsHandled());
     const QRect work = dlg->screen()->availableGeometry();
     const QRect frame = dlg->frameGeometry();
     EXPECT_TRUE(work.contains(frame)) << "Fit stays inside the work area";
@@ -408,7 +435,7 @@ TEST_F(MainWindowTest, NormalAndFit) {
     EXPECT_GT(FaceSize().width(), Base().width() / 2 - 1);
 
     dlg->OnCommand(cmd::kNormal);
-    QTest::qWait(20);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(FaceSize(), Base() / 2);
     EXPECT_EQ(dlg->FaceArea()->size(), Base() / 2);
 }
@@ -474,11 +501,7 @@ TEST_F(MainWindowTest, AbsurdZoomsAreTakenAsOne) {
 TEST_F(MainWindowTest, CloseAndRestartKeepsTheCalculatorMemory) {
     Start();
     EXPECT_FALSE(dlg->RamRestored()) << "nothing saved yet";
-    for (Pair p : {kSeven, kEquals}) {
-        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
-        QTest::qWait(50);
-    }
-    QTest::qWait(200);
+    for (Pair p : {kSeven, kEquals}) ASSERT_TRUE(ClickAnswered(p));
     dlg->Core().Stop();
     std::vector<uint8_t> variables(100);
     ReadDataMemory(0xD31A, 100, variables.data());
@@ -487,7 +510,7 @@ TEST_F(MainWindowTest, CloseAndRestartKeepsTheCalculatorMemory) {
 
     Start();
     EXPECT_TRUE(dlg->RamRestored());
-    QTest::qWait(200);
+    ASSERT_TRUE(FirmwareBooted()) << "booted on the restored memory";
     std::vector<uint8_t> after(100);
     ReadDataMemory(0xD31A, 100, after.data());
     EXPECT_EQ(after, variables) << "the calculator's variables survive the restart";
@@ -500,7 +523,7 @@ TEST_F(MainWindowTest, SecondCopyRaisesTheRunningWindow) {
     ASSERT_TRUE(first.Acquire());
     ASSERT_TRUE(server.Listen());
     dlg->showMinimized();
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitFor([&] { return dlg->isMinimized(); }));
     InstanceMutex second(apptext::kLocalInstanceName);
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(WaitFor([&] { return !dlg->isMinimized(); }));
@@ -533,7 +556,8 @@ TEST_F(MainWindowTest, ClosingWhileTheFirmwareIsBusyEnds) {
     for (int round = 0; round < 4; ++round) {
         Start();
         for (int i = 0; i < 20; ++i) dlg->Core().Push(kSeven.code1, kSeven.code2);
-        QTest::qWait(round * 5);
+        // Closed after the firmware has taken none, one, two and three of the keys.
+        ASSERT_TRUE(WaitFor([&] { return dlg->Core().Count() <= 20 - round; }));
         Close();  // the simulator thread may be waiting on the window right now
     }
 }
@@ -543,11 +567,8 @@ TEST_F(MainWindowTest, Screenshot) {
     const QString path = qEnvironmentVariable("TAVROLIN_SCREENSHOT");
     if (path.isEmpty()) GTEST_SKIP() << "TAVROLIN_SCREENSHOT not set";
     Start();
-    for (Pair p : {kSeven, kSeven}) {
-        QTest::mouseClick(dlg->FaceArea(), Qt::LeftButton, {}, Centre(p));
-        QTest::qWait(100);
-    }
-    QTest::qWait(500);
+    for (Pair p : {kSeven, kSeven}) ASSERT_TRUE(ClickAnswered(p));
+    ASSERT_TRUE(LcdPaintsDone());
     QDir().mkpath(QFileInfo(path).absolutePath());
     QPixmap shot = dlg->screen()->grabWindow(0, dlg->frameGeometry().x(), dlg->frameGeometry().y(),
                                              dlg->frameGeometry().width(), dlg->frameGeometry().height());

@@ -45,7 +45,9 @@ class PopupDisplayTest : public EmulatorWindow {
         popup->resize(client);
         EXPECT_TRUE(popup->IsSizing());
         ASSERT_TRUE(WaitFor([&] { return !popup->IsSizing(); }));
-        QTest::qWait(250);  // the snap timer of the move that the snap itself makes
+        // The events of the snap's own resize and move are handled (on X11 the window system
+        // reports them later; by then they start no drag of their own).
+        ASSERT_TRUE(PostedEventsHandled());
     }
     static QRect Work() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 };
@@ -68,7 +70,7 @@ TEST_F(PopupDisplayTest, OpensBesideTheMainWindowClosesAndComesBackWhereItWas) {
 
     // Moved by the user, then closed with its close box.
     popup->move(300, 240);
-    QTest::qWait(250);
+    ASSERT_TRUE(PostedEventsHandled());
     const WinRect placed = popup->WindowRect();
     popup->close();
     ASSERT_TRUE(WaitFor([&] { return dlg->PopupDisplay() == nullptr; }));
@@ -94,8 +96,7 @@ TEST_F(PopupDisplayTest, OpensBesideTheMainWindowClosesAndComesBackWhereItWas) {
     dlg->ToolBar()->ActionFor(cmd::kPopupDisplay)->trigger();
     EXPECT_EQ(dlg->PopupDisplay(), nullptr);
     Close();
-    Start();
-    QTest::qWait(100);
+    Start();  // ends once the first paint, which would bring the window back, is done
     EXPECT_EQ(dlg->PopupDisplay(), nullptr);
 }
 
@@ -145,7 +146,7 @@ TEST_F(PopupDisplayTest, DrawsTheDisplayAtScaleOneAndTwo) {
         }
         ASSERT_EQ(popup->Display().xScale, scale);
         ASSERT_EQ(popup->Display().yScale, scale);
-        QTest::qWait(20);
+        ASSERT_TRUE(PostedEventsHandled());
         const QImage shot = popup->grab().toImage();
         // Nothing of the display shows through the toolbar right of its two buttons.
         int through = 0;
@@ -188,7 +189,7 @@ TEST_F(PopupDisplayTest, BlankDisplayKeepsOnlyTheStrip) {
     dlg->Core().SetLcdBlank(true);
     ShowLcd(capture_layout::TestPattern());
     EXPECT_TRUE(popup->ShownBlank());
-    QTest::qWait(20);
+    ASSERT_TRUE(PostedEventsHandled());
     const int top = popup->Display().GetTopOffset();
     const QImage shot = popup->grab().toImage();
     EXPECT_EQ(LitDotPixels(shot, top + 9), 0);
@@ -251,7 +252,8 @@ TEST_F(PopupDisplayTest, KeysTypedInItReachTheCalculatorAndNeverCloseIt) {
         QApplication::sendEvent(popup, &release);
         EXPECT_EQ(Queued(), (std::vector<std::pair<int, int>>{k.pair})) << k.text;
     }
-    QTest::qWait(50);
+    // A close would be handled by now: the window's close reaches the main window as a posted message.
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_TRUE(popup->isVisible()) << "Enter and Esc never close it";
     EXPECT_EQ(dlg->PopupDisplay(), popup);
 }
@@ -263,7 +265,7 @@ TEST_F(PopupDisplayTest, FollowsTheCalculatorsDisplay) {
     const LcdImage before = dlg->Core().GetLcdImage();
     for (const char* key : {"7", "+", "8"}) {
         QTest::keyClicks(dlg->FaceArea(), QString::fromLatin1(key));
-        QTest::qWait(30);
+        ASSERT_TRUE(FirmwareTookTheKeys());
     }
     ASSERT_TRUE(WaitFor([&] { return dlg->Core().GetLcdImage() != before; }));
     EXPECT_TRUE(WaitFor([&] { return popup->ShownLcd() == dlg->Core().GetLcdImage(); }))

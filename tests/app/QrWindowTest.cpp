@@ -504,7 +504,10 @@ TEST_F(QrWindowTest, FirstWindowOpensOnTheSideOfTheMainWindowWithMoreRoom) {
         {"main window near the left edge", 20, false}};
     for (const auto& c : cases) {
         dlg->move(c.mainLeft, 30);
-        QTest::qWait(250);  // the main window's own settling after a move
+        // The move has ended as a drag of the user's ends: the place is stored.
+        ASSERT_TRUE(WaitFor([&] {
+            return !dlg->IsSizing() && EmulatorSettings(true).mainRect == dlg->WindowRect();
+        })) << c.what;
         {
             EmulatorSettings s(false);
             s.SaveRect(EmulatorSettings::kQrRect);  // no stored place, as after a start

@@ -56,8 +56,8 @@ class UpdateNoticeTest : public EmulatorWindow {
         if (!QTest::qWaitFor(
                 [&] { return updateServer.heads.size() >= count && !dlg->UpdateManager()->IsBusy(); }, 10000))
             return false;
-        QTest::qWait(50);  // the posted answer is handled
-        return true;
+        // The end of the request posts its answer to the window before the request stops being busy.
+        return PostedEventsHandled();
     }
     QAction* Option() const { return dlg->MenuAction(cmd::kAutoUpdateNotify); }
     // The check mark as the Help menu shows it when it opens.
@@ -107,7 +107,7 @@ TEST_F(UpdateNoticeTest, StartUpCheckRequestAndNotice) {
     EXPECT_EQ(StoredOption(), -99);
     EXPECT_FALSE(dlg->UpdatePending());
     dlg->SendAppMessage(WM_EMU_UPDATE_CHECKED, 0, 0);
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(notices.shown, 1);
 }
 
@@ -152,7 +152,7 @@ TEST_F(UpdateNoticeTest, NoListenerShowsNothing) {
     Start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dlg->UpdateManager()->result == -1 && !dlg->UpdateManager()->IsBusy(); }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(notices.shown, 0);
 }
 
@@ -168,9 +168,10 @@ TEST_F(UpdateNoticeTest, OkWithTheBoxTickedSwitchesTheOptionOff) {
     EXPECT_FALSE(OptionChecked());
     Close();
 
-    // No check at the next start.
+    // No check at the next start. A check starts during the start (Init): it would still be out
+    // now, or have ended with a second request at the server.
     Start();
-    QTest::qWait(300);
+    EXPECT_FALSE(dlg->UpdateManager()->IsBusy());
     EXPECT_EQ(updateServer.heads.size(), 1);
     EXPECT_FALSE(dlg->UpdatePending());
 }
@@ -193,7 +194,9 @@ TEST_F(UpdateNoticeTest, MenuOptionPersistsAndChecksAtOnce) {
     Option()->trigger();
     EXPECT_EQ(StoredOption(), 0);
     EXPECT_FALSE(OptionChecked());
-    QTest::qWait(100);
+    // A check starts at the trigger itself: none is out, none reached the server.
+    ASSERT_TRUE(PostedEventsHandled());
+    EXPECT_FALSE(dlg->UpdateManager()->IsBusy()) << "switching off checks nothing";
     EXPECT_EQ(updateServer.heads.size(), 1) << "switching off checks nothing";
 
     updateServer.Answer(200, "1");
@@ -232,7 +235,7 @@ TEST_F(UpdateNoticeTest, ClosingWhileACheckIsOutEndsAndALaterCheckWorks) {
     EXPECT_TRUE(dlg->UpdateManager()->IsBusy());
     Close();  // must neither hang nor crash
     updateServer.CloseSilent();
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
 
     updateServer.Answer(200, "1");
     Start();

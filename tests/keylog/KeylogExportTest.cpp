@@ -415,7 +415,10 @@ TEST_F(ExportTest, MenuKeyOpensTheContextMenuAtTheLogsCorner) {
     edit.setFocus();
     QPoint shownAt(-1, -1);
     QStringList items;
-    QTimer::singleShot(50, [&] {
+    bool looked = false;
+    // The menu runs its own loop (QMenu::exec): this look comes inside it.
+    QTimer::singleShot(0, &edit, [&] {
+        looked = true;
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             shownAt = menu->pos();
             for (QAction* a : menu->actions()) items << a->text();
@@ -423,7 +426,7 @@ TEST_F(ExportTest, MenuKeyOpensTheContextMenuAtTheLogsCorner) {
         }
     });
     PressIn(&edit, Qt::Key_Menu);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, 10000));
     EXPECT_EQ(items, (QStringList{"&Copy", "&Select All", "", "Clear &All"}));
     EXPECT_EQ(shownAt, edit.mapToGlobal(QPoint(0, 0)));
 }

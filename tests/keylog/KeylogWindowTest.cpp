@@ -59,7 +59,7 @@ class KeylogWindowTest : public EmulatorWindow {
         EmulatorWindow::Start();
         if (HasFatalFailure()) return;
         dlg->activateWindow();
-        QTest::qWait(30);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     }
     // Opens or closes the log with the main toolbar's button, as the user clicks it.
     KeylogEditor* ToggleByToolbar() {
@@ -228,7 +228,8 @@ TEST_F(KeylogWindowTest, NoticesQueuedMeanwhileAreAskedOneAfterAnother) {
     });
     answerer.start(10);
     EXPECT_TRUE(WaitFor([&] { return asked == 3; }));
-    QTest::qWait(100);
+    // Each refused key posts its question: one more would be open (and answered) before this ends.
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_EQ(asked, 3) << "one question per refused key";
     EXPECT_EQ(mostAtOnce, 1) << "the questions come one after another";
     EXPECT_EQ(LogText(), "") << "the second answer cleared the log; the refused keys stay unlogged";
@@ -367,7 +368,8 @@ TEST_F(KeylogWindowTest, ToolbarAndContextMenuCommands) {
 
     // The context menu, chosen with the mouse.
     const auto choose = [&](const QString& item) {
-        QTimer::singleShot(50, [item] {
+        // Runs inside the menu's own loop (QMenu::exec), once the menu is up.
+        QTimer::singleShot(0, [item] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
             for (QAction* a : menu->actions())
@@ -397,8 +399,11 @@ TEST_F(KeylogWindowTest, NoContextMenuWhileTheMainWindowShowsAModalDialog) {
     QDialog modal(dlg.get());
     modal.show();
     dlg->SetModalDialog(&modal, true);
-    bool menuShown = false;
-    QTimer::singleShot(100, [&] {
+    bool menuShown = false, looked = false;
+    // The menu runs its own loop (QMenu::exec): this look comes inside it, or after the event was
+    // handled without a menu.
+    QTimer::singleShot(0, log, [&] {
+        looked = true;
         if (QWidget* popup = QApplication::activePopupWidget()) {
             menuShown = true;
             popup->close();
@@ -406,7 +411,7 @@ TEST_F(KeylogWindowTest, NoContextMenuWhileTheMainWindowShowsAModalDialog) {
     });
     QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), log->Log()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(log->Log()->viewport(), &e);
-    QTest::qWait(150);
+    ASSERT_TRUE(WaitFor([&] { return looked; }));
     EXPECT_FALSE(menuShown);
     EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &modal; }))
         << "the focus goes to the dialog";

@@ -7,6 +7,7 @@
 
 #include "app/AppMessages.h"
 #include "core/ModelName.h"
+#include "tests/update/EventWaits.h"
 #include "tests/update/LocalHttpServer.h"
 #include "update/CAppUpdateManager.h"
 
@@ -60,7 +61,8 @@ TEST_F(UpdateCheck, OnlyStatus200WithTheBody1MeansAnUpdate) {
         server.Answer(c.status, c.body);
         const size_t before = posted.size();
         ASSERT_TRUE(CheckAndWait()) << c.what;
-        QTest::qWait(20);
+        // The reply's last signals are handled; the next check drops the request and them.
+        ASSERT_TRUE(PostedEventsHandled()) << c.what;
         EXPECT_EQ(posted.size(), before + 1) << c.what << ": one message per check";
         EXPECT_EQ(posted.back(), WM_EMU_UPDATE_CHECKED);
         EXPECT_EQ(manager->result, c.result) << c.what;
@@ -107,7 +109,8 @@ TEST_F(UpdateCheck, OneRequestAtATimeAndALaterCheckWorks) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.heads.size() == 1; }, 10000));
     EXPECT_TRUE(manager->IsBusy());
     EXPECT_EQ(manager->CheckUpdate(), 0) << "busy: nothing is started";
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
+    EXPECT_TRUE(manager->IsBusy()) << "the first request is still the one out";
     EXPECT_EQ(server.heads.size(), 1);
     EXPECT_TRUE(posted.empty());
 
@@ -156,8 +159,11 @@ TEST_F(UpdateCheck, DestroyedWhileARequestIsOut) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.heads.size() == 1; }, 10000));
     manager.reset();
     server.CloseSilent();
-    QTest::qWait(100);
-    EXPECT_TRUE(posted.empty()) << "nothing reaches the window after the manager is gone";
+    // A whole check of a new manager runs after the drop: the old request's end had its chance.
+    server.Answer(200, "0");
+    manager = MakeManager();
+    ASSERT_TRUE(CheckAndWait());
+    EXPECT_EQ(posted.size(), 1u) << "nothing reaches the window after the manager is gone";
 }
 
 TEST_F(UpdateCheck, ServerAddresses) {
@@ -185,7 +191,7 @@ TEST_F(UpdateCheck, ServerAddresses) {
     // Refused: a check sends nothing, tells nothing and leaves the next one free.
     EXPECT_EQ(manager->CheckUpdate(), 1);
     EXPECT_FALSE(manager->IsBusy());
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedEventsHandled());
     EXPECT_TRUE(posted.empty());
     EXPECT_TRUE(server.heads.empty());
 }
