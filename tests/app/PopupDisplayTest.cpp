@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "AppIds.h"
 #include "EmulatorSettings.h"
@@ -226,6 +227,28 @@ TEST_F(PopupDisplayTest, ResizingKeepsTheDisplaysProportions) {
         EXPECT_EQ(popup->size(), QSize(w, h + top)) << c.what << ": snapped to the display's extent";
         EXPECT_TRUE(Work().contains(popup->frameGeometry())) << c.what;
     }
+}
+
+// The user holds the window's corner (the mouse button stays down while the window manager
+// resizes), pauses, and lets go: the drag ends at the release, as the main window's does, not
+// after the pause.
+TEST_F(PopupDisplayTest, ADragEndsWhenTheMouseIsReleased) {
+    Start();
+    DisplayDialog* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const int top = popup->Display().GetTopOffset();
+    QWindow* window = popup->windowHandle();
+    const QPoint grip(popup->width() - 1, 1);  // the toolbar's empty end
+    QTest::mousePress(window, Qt::LeftButton, {}, grip);
+    popup->resize(388, 146 + top);
+    ASSERT_TRUE(popup->IsSizing());
+    EXPECT_FALSE(WaitFor([&] { return !popup->IsSizing(); }, 600)) << "a paused drag is still a drag";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grip);
+    ASSERT_TRUE(WaitFor([&] { return !popup->IsSizing(); }));
+    EXPECT_EQ(popup->Display().xScale, 2.0);
+    int w = 0, h = 0;
+    popup->Display().GetExtent(&w, &h);
+    EXPECT_TRUE(WaitFor([&] { return popup->size() == QSize(w, h + top); })) << "snapped to the display's extent";
 }
 
 TEST_F(PopupDisplayTest, KeysTypedInItReachTheCalculatorAndNeverCloseIt) {
