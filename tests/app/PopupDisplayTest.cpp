@@ -12,6 +12,7 @@
 #include "AppIds.h"
 #include "EmulatorSettings.h"
 #include "EmulatorWindow.h"
+#include "UserResize.h"
 #include "Profile.h"
 #include "Tavrolin_ToolBar.h"
 #include "display/DisplayDialog.h"
@@ -40,13 +41,22 @@ class PopupDisplayTest : public EmulatorWindow {
         }
         return popup;
     }
-    // A drag of the bottom-right corner by the user: a resize the program did not ask for, then
-    // the snap at its end.
-    void Drag(DisplayDialog* popup, QSize client) {
-        popup->resize(client);
-        EXPECT_TRUE(popup->IsSizing());
+    // A drag of the bottom-right corner by the user: the mouse button held while the window
+    // takes a size the program did not ask for, then the snap when the button is let go.
+    static QPoint Grip(DisplayDialog* popup) { return QPoint(popup->width() - 1, 1); }  // the toolbar's empty end
+    void StartDrag(DisplayDialog* popup, QSize client) {
+        QTest::mousePress(popup->windowHandle(), Qt::LeftButton, {}, Grip(popup));
+        UserResize(popup, client);
+        ASSERT_TRUE(WaitFor([&] { return popup->IsSizing(); }));
+    }
+    void EndDrag(DisplayDialog* popup) {
+        QTest::mouseRelease(popup->windowHandle(), Qt::LeftButton, {}, Grip(popup));
         ASSERT_TRUE(WaitFor([&] { return !popup->IsSizing(); }));
-        QTest::qWait(250);  // the snap timer of the move that the snap itself makes
+        QTest::qWait(250);  // the move that the snap itself makes
+    }
+    void Drag(DisplayDialog* popup, QSize client) {
+        StartDrag(popup, client);
+        EndDrag(popup);
     }
     static QRect Work() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 };
@@ -139,10 +149,9 @@ TEST_F(PopupDisplayTest, DrawsTheDisplayAtScaleOneAndTwo) {
     ASSERT_GT(top, 0) << "the toolbar sits above the display";
     for (int scale : {1, 2}) {
         if (scale == 2) {
-            popup->resize(388, 146 + top);
-            ASSERT_TRUE(popup->IsSizing());
+            StartDrag(popup, QSize(388, 146 + top));
             EXPECT_EQ(LitDotPixels(popup->grab().toImage(), top), 0) << "no display while the drag lasts";
-            Drag(popup, QSize(388, 146 + top));
+            EndDrag(popup);
         }
         ASSERT_EQ(popup->Display().xScale, scale);
         ASSERT_EQ(popup->Display().yScale, scale);
@@ -237,14 +246,9 @@ TEST_F(PopupDisplayTest, ADragEndsWhenTheMouseIsReleased) {
     DisplayDialog* popup = Open();
     ASSERT_NE(popup, nullptr);
     const int top = popup->Display().GetTopOffset();
-    QWindow* window = popup->windowHandle();
-    const QPoint grip(popup->width() - 1, 1);  // the toolbar's empty end
-    QTest::mousePress(window, Qt::LeftButton, {}, grip);
-    popup->resize(388, 146 + top);
-    ASSERT_TRUE(popup->IsSizing());
+    StartDrag(popup, QSize(388, 146 + top));
     EXPECT_FALSE(WaitFor([&] { return !popup->IsSizing(); }, 600)) << "a paused drag is still a drag";
-    QTest::mouseRelease(window, Qt::LeftButton, {}, grip);
-    ASSERT_TRUE(WaitFor([&] { return !popup->IsSizing(); }));
+    EndDrag(popup);
     EXPECT_EQ(popup->Display().xScale, 2.0);
     int w = 0, h = 0;
     popup->Display().GetExtent(&w, &h);

@@ -224,6 +224,13 @@ class Desktop {
         }
         return 0;
     }
+    // The window that has the keyboard, as the window manager says.
+    xcb_window_t Active() {
+        const QByteArray value = Property(root, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        xcb_window_t w = 0;
+        if (value.size() >= static_cast<qsizetype>(sizeof w)) std::memcpy(&w, value.data(), sizeof w);
+        return w;
+    }
     // What a task bar sends for its close item; the window manager asks the window to close.
     void Close(xcb_window_t w) {
         xcb_client_message_event_t event{};
@@ -291,14 +298,17 @@ TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialog
     const struct {
         const char* what;
         const char* dialogTitle;
-        std::function<void()> open;
+        std::function<void(xcb_window_t main)> open;
     } cases[] = {
-        {"Help > About", "^About kv-40", [] { ASSERT_TRUE(Desktop::Keys({"alt+h", "a"})); }},
+        {"Help > About", "^About kv-40", [](xcb_window_t) { ASSERT_TRUE(Desktop::Keys({"alt+h", "a"})); }},
         // The local update server answers that an update exists: the notice comes at start.
-        {"the update notice", "^Auto Notification of Update$", [] {}},
+        {"the update notice", "^Auto Notification of Update$", [](xcb_window_t) {}},
         {"the key-log-full question", "^Error$",
-         [] {
+         [&](xcb_window_t main) {
              ASSERT_TRUE(Desktop::Keys({"alt+t", "k"}));
+             ASSERT_NE(waitForWindow(QRegularExpression(QStringLiteral("^KeyLog$"))), 0u);
+             // The calculator keeps the keyboard when the log opens.
+             ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Active() == main; }, 10000));
              // One key more than the log holds.
              ASSERT_TRUE(Desktop::Type(QString(1501, QLatin1Char('7'))));
          }},
@@ -315,7 +325,7 @@ TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialog
         ASSERT_TRUE(p->waitForStarted());
         const xcb_window_t main = waitForWindow(mainTitle);
         ASSERT_NE(main, 0u);
-        c.open();
+        c.open(main);
         ASSERT_NE(waitForWindow(QRegularExpression(QLatin1String(c.dialogTitle))), 0u);
         // What the program wrote so far goes: what the close writes is seen below.
         {
