@@ -341,7 +341,12 @@ TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialog
         desktop.Close(main);
         const bool ended = QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 10000);
         const qint64 took = closing.elapsed();
-        ASSERT_TRUE(ended) << "the program keeps running";
+        if (!ended) {
+            ADD_FAILURE() << "the program keeps running";
+            p->kill();
+            p->waitForFinished();
+            continue;
+        }
         EXPECT_LT(took, 1000) << "ms until the program ended";
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
