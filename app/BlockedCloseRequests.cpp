@@ -23,7 +23,8 @@ uint32_t Atom(xcb_connection_t* connection, const char* name) {
 #endif
 }  // namespace
 
-BlockedCloseRequests::BlockedCloseRequests(QWidget* w, std::function<bool()> h) : window(w), handler(std::move(h)) {
+BlockedCloseRequests::BlockedCloseRequests(QWidget* w, std::function<bool()> h)
+    : window(w), handler(std::move(h)) {
 #ifdef U8_HAVE_XCB
     if (xcb_connection_t* connection = X11Connection()) {
         protocolsAtom = Atom(connection, "WM_PROTOCOLS");

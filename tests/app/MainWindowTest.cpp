@@ -14,8 +14,8 @@
 
 #include "AppIds.h"
 #include "CTavrolinEmulatorDlg.h"
-#include "EmulatorWindow.h"
 #include "EmulatorSettings.h"
+#include "EmulatorWindow.h"
 #include "InstanceMutex.h"
 #include "LocalHttpServer.h"
 #include "ModelName.h"
@@ -282,8 +282,9 @@ TEST_F(MainWindowTest, UnderAWindowManagerAnOpenMenuTakesTheKeyboard) {
     EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "7 is no key of the Window menu";
     // Normal is the first item: Down moves to Fit.
     ASSERT_TRUE(keys({"Down", "Return"}));
-    EXPECT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr && dlg->frameGeometry() != placed; }))
-        << "Fit did not run";
+    EXPECT_TRUE(WaitFor([&] {
+        return QApplication::activePopupWidget() == nullptr && dlg->frameGeometry() != placed;
+    })) << "Fit did not run";
     EXPECT_TRUE(Queued().empty()) << "the menu's keys reached the calculator";
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
     ASSERT_TRUE(keys({"7", "Return"}));
@@ -291,7 +292,8 @@ TEST_F(MainWindowTest, UnderAWindowManagerAnOpenMenuTakesTheKeyboard) {
         for (const Pair& p : Queued()) queued.push_back(p);
         return queued.size() >= 2;
     }));
-    EXPECT_EQ(queued, (std::vector<Pair>{kSeven, kEquals})) << "the calculator takes keys once the menu has closed";
+    EXPECT_EQ(queued, (std::vector<Pair>{kSeven, kEquals}))
+        << "the calculator takes keys once the menu has closed";
 }
 
 TEST_F(MainWindowTest, HeldKeyStaysPressedThroughAutoRepeatReleases) {

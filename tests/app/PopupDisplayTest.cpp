@@ -12,9 +12,9 @@
 #include "AppIds.h"
 #include "EmulatorSettings.h"
 #include "EmulatorWindow.h"
-#include "UserResize.h"
 #include "Profile.h"
 #include "Tavrolin_ToolBar.h"
+#include "UserResize.h"
 #include "display/DisplayDialog.h"
 #include "tests/display/CaptureLayout.h"
 
@@ -43,7 +43,8 @@ class PopupDisplayTest : public EmulatorWindow {
     }
     // A drag of the bottom-right corner by the user: the mouse button held while the window
     // takes a size the program did not ask for, then the snap when the button is let go.
-    static QPoint Grip(DisplayDialog* popup) { return QPoint(popup->width() - 1, 1); }  // the toolbar's empty end
+    // The toolbar's empty end.
+    static QPoint Grip(DisplayDialog* popup) { return QPoint(popup->width() - 1, 1); }
     void StartDrag(DisplayDialog* popup, QSize client) {
         QTest::mousePress(popup->windowHandle(), Qt::LeftButton, {}, Grip(popup));
         UserResize(popup, client);
@@ -252,7 +253,8 @@ TEST_F(PopupDisplayTest, ADragEndsWhenTheMouseIsReleased) {
     EXPECT_EQ(popup->Display().xScale, 2.0);
     int w = 0, h = 0;
     popup->Display().GetExtent(&w, &h);
-    EXPECT_TRUE(WaitFor([&] { return popup->size() == QSize(w, h + top); })) << "snapped to the display's extent";
+    EXPECT_TRUE(WaitFor([&] { return popup->size() == QSize(w, h + top); }))
+        << "snapped to the display's extent";
 }
 
 TEST_F(PopupDisplayTest, KeysTypedInItReachTheCalculatorAndNeverCloseIt) {

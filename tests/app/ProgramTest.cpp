@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QRegularExpression>
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
@@ -251,21 +251,23 @@ class Desktop {
         return QProcess::execute(QStringLiteral("xdotool"), args + keys) == 0;
     }
     static bool Type(const QString& text) {
-        return QProcess::execute(QStringLiteral("xdotool"),
-                                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), text}) == 0;
+        return QProcess::execute(
+                   QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), text}) == 0;
     }
 
   private:
     xcb_atom_t Atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
         const xcb_atom_t atom = reply != nullptr ? reply->atom : 0;
         std::free(reply);
         return atom;
     }
     QByteArray Property(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
-        xcb_get_property_reply_t* reply =
-            xcb_get_property_reply(connection, xcb_get_property(connection, 0, w, property, type, 0, 4096), nullptr);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, w, property, type, 0, 4096), nullptr);
         QByteArray value;
         if (reply != nullptr)
             value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -300,7 +302,10 @@ TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialog
         const char* dialogTitle;
         std::function<void(xcb_window_t main)> open;
     } cases[] = {
-        {"Help > About", "^About kv-40", [](xcb_window_t) { ASSERT_TRUE(Desktop::Keys({"alt+h", "a"})); }},
+        {"Help > About", "^About kv-40",
+         [](xcb_window_t) {
+             ASSERT_TRUE(Desktop::Keys({"alt+h", "a"}));
+         }},
         // The local update server answers that an update exists: the notice comes at start.
         {"the update notice", "^Auto Notification of Update$", [](xcb_window_t) {}},
         {"the key-log-full question", "^Error$",
@@ -319,7 +324,8 @@ TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialog
         updateServer.Answer(200, notice ? "1" : "0");
         QFile::remove(memory);
         QFile::remove(Ini());
-        QSettings(Ini(), QSettings::IniFormat).setValue(profile::SectionName() + "/UPDATE_HOST", updateServer.Address());
+        QSettings(Ini(), QSettings::IniFormat)
+            .setValue(profile::SectionName() + "/UPDATE_HOST", updateServer.Address());
 
         auto p = Launch();
         ASSERT_TRUE(p->waitForStarted());

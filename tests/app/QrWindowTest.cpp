@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 #include <random>
 #include <sstream>
 

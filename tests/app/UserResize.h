@@ -15,7 +15,8 @@ inline void UserResize(QWidget* window, QSize client) {
                     ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                     : nullptr;
     if (x11 != nullptr) {
-        const uint32_t size[] = {static_cast<uint32_t>(client.width()), static_cast<uint32_t>(client.height())};
+        const uint32_t size[] = {static_cast<uint32_t>(client.width()),
+                                 static_cast<uint32_t>(client.height())};
         xcb_configure_window(x11->connection(), static_cast<xcb_window_t>(window->winId()),
                              XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
         xcb_flush(x11->connection());
