@@ -434,16 +434,9 @@ TEST_F(QrWindowTest, DragsSnapToWholeZoomSteps) {
         EXPECT_EQ(Qr()->size(), exact(c.zoom)) << c.what;
         ExpectShows(ExpectedCode(DisplayA(), 61), c.what);
     }
-}
 
-// The user holds the window's edge, pauses with the button down, and lets go: the drag ends at
-// the release, as the main window's does, not after the pause.
-TEST_F(QrWindowTest, ADragEndsWhenTheMouseIsReleased) {
-    Start();
-    Press(kShowCodeA);
-    ASSERT_NE(Qr(), nullptr);
-    const int t = Qr()->ToolbarHeight();
-    auto exact = [&](int z) { return QSize(z * 61 + 80, z * 61 + 80 + t); };
+    // The user holds the edge, pauses with the button down, and lets go: the drag ends at the
+    // release, as the main window's does, not after the pause.
     DragTo(exact(2));
     QWindow* window = Qr()->windowHandle();
     const QPoint grip(Qr()->width() - 1, 1);  // the toolbar's empty end
