@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "AppIds.h"
 #include "AppMessages.h"
@@ -51,6 +52,20 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
     menuBar->installEventFilter(this);
 
     RefreshMonitorList();
+    // The close box, Alt+F4 or a task bar's close while a modal dialog is up ends that dialog
+    // and the program, by the same stop sequence as any close. QWindow::close gets through the
+    // modal block that the window manager's request does not; queued, so that the dialog's own
+    // event loop runs it.
+    closeRequests = std::make_unique<BlockedCloseRequests>(this, [this] {
+        if (!modalDialog) return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QWindow* window = windowHandle()) window->close();
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
     // The QR-code window's place of the last run is forgotten at every start.
     settings->qrRect = WinRect{};
     settings->SaveRect(EmulatorSettings::kQrRect);
@@ -58,8 +73,6 @@ CTavrolinEmulatorDlg::CTavrolinEmulatorDlg(const std::string& savedRam, QWidget*
     lcdFrame.setSingleShot(true);
     connect(&lcdFrame, &QTimer::timeout, this, &CTavrolinEmulatorDlg::OnLcdUpdate);
     sinceLcdFrame.start();
-    dragWatch.setSingleShot(true);
-    connect(&dragWatch, &QTimer::timeout, this, &CTavrolinEmulatorDlg::CheckDragEnd);
     connect(toolbar, &Tavrolin_ToolBar::commandTriggered, this, &CTavrolinEmulatorDlg::OnCommand);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::screenAdded, this, &CTavrolinEmulatorDlg::OnScreensChanged);
@@ -110,7 +123,7 @@ void CTavrolinEmulatorDlg::Init() {
 void CTavrolinEmulatorDlg::Shutdown() {
     if (shutDown) return;
     shutDown = true;
-    dragWatch.stop();
+    dragWatch.Stop();
     lcdFrame.stop();
     if (modalDialog) modalDialog->close();
     // A check still out ends here, unanswered.

@@ -15,9 +15,11 @@
 #include <memory>
 
 #include "AppCoreProfile.h"
+#include "BlockedCloseRequests.h"
 #include "CTavrolinDialog.h"
 #include "EmulatorSettings.h"
 #include "FaceWidget.h"
+#include "PointerButtons.h"
 #include "core/CoreNotify.h"
 #include "core/U8Control.h"
 #include "display/Keyboard.h"
@@ -131,8 +133,6 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     void RestoreWindowRect(const WinRect& stored);
     void ApplyWindowRect(const WinRect& r);
     void FitWindowToFace(bool force);
-    void WatchDragEnd();
-    void CheckDragEnd();
     void SnapAfterDrag();
     bool IsRestored() const;
     void UpdateSizeLimits();
@@ -188,6 +188,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     QPointer<CTavrolinDialog> qrDialog;
     QPointer<CTavrolinDialog> keylogEditor;
     QPointer<QWidget> modalDialog;
+    // The window manager's close while a modal dialog is registered (Qt would drop it).
+    std::unique_ptr<BlockedCloseRequests> closeRequests;
     std::unique_ptr<CAppUpdateManager> updateManager;
     // A check was asked for and its notice is still due.
     int updatePending = 0;
@@ -211,7 +213,7 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     QElapsedTimer sinceLcdFrame;
 
     // Looks for the end of a user's drag (the mouse button released) while one is under way.
-    QTimer dragWatch;
+    DragEndWatch dragWatch{[this] { SnapAfterDrag(); }};
     // The window rectangle when it last settled; a drag is judged against it.
     WinRect dragStartRect;
     // The stored rectangle the window was given before it was shown (empty when none was used).

@@ -1,5 +1,6 @@
 // Mouse and PC-keyboard input of the main window: keys found on the face go to the core's key
 // queue, the reset key resets the calculator. Releases only redraw; the core sees presses only.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -45,6 +46,12 @@ void CTavrolinEmulatorDlg::OnKeyDown(int virtualKey) {
 }
 
 void CTavrolinEmulatorDlg::FaceKeyPress(QKeyEvent* e) {
+    // An open menu takes the keyboard: a key it does not know goes from the menu to the menu
+    // bar and from there to this window, and must not press a calculator key on its way.
+    if (QApplication::activePopupWidget() != nullptr) {
+        e->ignore();
+        return;
+    }
     const int virtualKey = QtKeyToVirtualKey(e->key(), e->modifiers());
     OnKeyDown(virtualKey);
     // One key press is offered by its virtual key first, then by its characters; the first

@@ -18,9 +18,6 @@
 #include "model/ModelLibrary.h"
 
 namespace {
-// While the user drags the window, how often the mouse buttons are looked at for the release
-// that ends the drag.
-constexpr int kDragCheckMs = 30;
 // The shortest time between two paints of the display: one frame of a 60 Hz screen.
 constexpr qint64 kLcdFrameMs = 16;
 // The display strip bitmap's size (the 20 indicator symbols side by side).
@@ -153,9 +150,8 @@ void CTavrolinEmulatorDlg::FitWindowToFace(bool force) {
     ApplyWindowRect({r.left, r.top, r.left + keyboard.width + cx, r.top + keyboard.height + cy});
 }
 
-// Qt has no "the user is dragging an edge" event and the window manager reports no end of a
-// drag: every resize or move the program did not make starts (or continues) a drag, and the drag
-// ends when no mouse button is held any more. A pause with the button down keeps the drag on.
+// Every resize or move the program did not make starts (or continues) a drag, which ends when
+// the mouse button is released (DragEndWatch).
 void CTavrolinEmulatorDlg::FaceResized() {
     // On X11 the program's own resize comes back later, outside `fitting`: it is recognised by
     // the size the program asked for.
@@ -168,7 +164,7 @@ void CTavrolinEmulatorDlg::FaceResized() {
         sizing = true;
         settings->SetInt(0, EmulatorSettings::kSizeMaxZoom);
     }
-    WatchDragEnd();
+    dragWatch.Changed();
     face->update();
 }
 
@@ -176,20 +172,7 @@ void CTavrolinEmulatorDlg::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
     // Maximising or restoring moves the window too, but is no drag of the user's.
     if (fitting || !isVisible() || sizing || !IsRestored()) return;
-    WatchDragEnd();
-}
-
-void CTavrolinEmulatorDlg::WatchDragEnd() {
-    // The first look comes once the events of this resize or move have been handled.
-    if (!dragWatch.isActive()) dragWatch.start(0);
-}
-
-void CTavrolinEmulatorDlg::CheckDragEnd() {
-    if (MouseButtonsHeld()) {
-        dragWatch.start(kDragCheckMs);
-        return;
-    }
-    SnapAfterDrag();
+    dragWatch.Changed();
 }
 
 void CTavrolinEmulatorDlg::SnapAfterDrag() {

@@ -1,20 +1,18 @@
 #include "PointerButtons.h"
 
 #include <QGuiApplication>
+#include <utility>
+
+#include "X11Connection.h"
 
 #ifdef U8_HAVE_XCB
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #endif
 
 bool MouseButtonsHeld() {
 #ifdef U8_HAVE_XCB
     // The window manager grabs the pointer for a drag: only the X server knows the buttons then.
-    auto* x11 = qGuiApp != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")
-                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                    : nullptr;
-    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
+    if (xcb_connection_t* connection = X11Connection()) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         if (screen != nullptr) {
             xcb_query_pointer_reply_t* reply =
@@ -29,4 +27,29 @@ bool MouseButtonsHeld() {
     }
 #endif
     return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+namespace {
+// While a drag is under way, how often the mouse buttons are looked at for the release.
+constexpr int kDragCheckMs = 30;
+}  // namespace
+
+DragEndWatch::DragEndWatch(std::function<void()> endedCall, QObject* parent)
+    : QObject(parent), ended(std::move(endedCall)) {
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, &DragEndWatch::Check);
+}
+
+void DragEndWatch::Changed() {
+    if (!timer.isActive()) timer.start(0);
+}
+
+void DragEndWatch::Stop() { timer.stop(); }
+
+void DragEndWatch::Check() {
+    if (MouseButtonsHeld()) {
+        timer.start(kDragCheckMs);
+        return;
+    }
+    if (ended) ended();
 }

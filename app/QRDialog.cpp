@@ -20,8 +20,6 @@
 
 namespace {
 constexpr const char* kTitle = "QR Code Display";  // string 117
-// How long the window waits after the last resize of a drag before it takes the drag as ended.
-constexpr int kSnapDelayMs = 200;
 // The code's place on the display: the template's pixel (x, y) is dot 64 + x of dot row y + 1.
 constexpr int kFirstDotByte = 8;
 constexpr int kFirstDotRow = 1;
@@ -40,8 +38,6 @@ QRDialog::QRDialog(CTavrolinEmulatorDlg* parent) : CTavrolinDialog(parent), pare
     toolbar = new Tavrolin_ToolBar(toolbars::kQr, this, strip::kQr, 3);
     const EmulatorSettings stored(true);
     zoom = stored.qrZoom >= 1 ? stored.qrZoom : 1;
-    snapTimer.setSingleShot(true);
-    connect(&snapTimer, &QTimer::timeout, this, &QRDialog::OnExitSizeMove);
     connect(toolbar, &Tavrolin_ToolBar::commandTriggered, this, &QRDialog::OnCommand);
 }
 
@@ -50,7 +46,7 @@ QRDialog::~QRDialog() { OnDestroy(); }
 void QRDialog::OnDestroy() {
     if (destroyed) return;
     destroyed = true;
-    snapTimer.stop();
+    dragWatch.Stop();
     EmulatorSettings s(false);
     s.qrZoom = zoom;
     s.Save(EmulatorSettings::kQrZoom);
@@ -243,14 +239,14 @@ void QRDialog::SnapWindowToZoom() {
     ResizeToZoom();
 }
 
-// Qt has no "the user is dragging an edge" event: every resize the program did not make
-// restarts a short timer, whose end stands for the end of the drag.
+// Every resize the program did not make is part of a user's drag, which ends when the mouse
+// button is released; then the window snaps to a whole zoom step.
 void QRDialog::resizeEvent(QResizeEvent* e) {
     CTavrolinDialog::resizeEvent(e);
     toolbar->setGeometry(0, 0, width(), toolbarHeight);
     if (placing || destroyed || size() == requestedSize || !isVisible()) return;
     sizing = true;
-    snapTimer.start(kSnapDelayMs);
+    dragWatch.Changed();
 }
 
 void QRDialog::OnExitSizeMove() {

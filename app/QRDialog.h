@@ -11,12 +11,12 @@
 
 #include <QImage>
 #include <QString>
-#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "CTavrolinDialog.h"
+#include "PointerButtons.h"
 
 class CTavrolinEmulatorDlg;
 class Tavrolin_ToolBar;
@@ -111,5 +111,6 @@ class QRDialog : public CTavrolinDialog {
     // Set around the program's own moves and resizes.
     bool placing = false;
     QSize requestedSize;
-    QTimer snapTimer;
+    // The end of a user's drag: told of every resize that the program did not make.
+    DragEndWatch dragWatch{[this] { OnExitSizeMove(); }};
 };

@@ -17,9 +17,6 @@
 
 namespace {
 const QColor kBackground(214, 227, 214);
-// How long the window waits after the last resize or move of a drag before it takes the drag
-// as ended and snaps to the display's proportions.
-constexpr int kSnapDelayMs = 200;
 }  // namespace
 
 DisplayDialog::DisplayDialog(QWidget* main, bool keylog) : CTavrolinDialog(main), mainWnd(main), keylogEnabled(keylog) {
@@ -41,16 +38,13 @@ DisplayDialog::DisplayDialog(QWidget* main, bool keylog) : CTavrolinDialog(main)
     display.SetTopOffset(toolbar->sizeHint().height());
     display.SetWindow(this);
     toolbar->setGeometry(0, 0, width(), display.GetTopOffset());
-
-    snapTimer.setSingleShot(true);
-    connect(&snapTimer, &QTimer::timeout, this, &DisplayDialog::SnapAfterDrag);
 }
 
 DisplayDialog::~DisplayDialog() { OnDestroy(); }
 
 void DisplayDialog::OnDestroy() {
     closing = true;
-    snapTimer.stop();
+    dragWatch.Stop();
     if (rectSaved) return;
     rectSaved = true;
     EmulatorSettings stored(false);
@@ -153,8 +147,8 @@ void DisplayDialog::UpdateSizeLimits() {
     setMaximumSize(std::max(track.width() - border.width(), w), std::max(track.height() - border.height(), h + top));
 }
 
-// Qt has no "the user is dragging an edge" event: every resize the program did not make
-// restarts a short timer, and its end stands for the end of the drag.
+// Every resize or move the program did not make is part of a user's drag, which ends when the
+// mouse button is released; then the window snaps to the display's proportions.
 void DisplayDialog::resizeEvent(QResizeEvent* e) {
     CTavrolinDialog::resizeEvent(e);
     toolbar->setGeometry(0, 0, width(), display.GetTopOffset());
@@ -163,14 +157,14 @@ void DisplayDialog::resizeEvent(QResizeEvent* e) {
         return;
     }
     sizing = true;
-    snapTimer.start(kSnapDelayMs);
+    dragWatch.Changed();
     update();
 }
 
 void DisplayDialog::moveEvent(QMoveEvent* e) {
     CTavrolinDialog::moveEvent(e);
     if (fitting || sizing || !isVisible() || closing) return;
-    snapTimer.start(kSnapDelayMs);
+    dragWatch.Changed();
 }
 
 void DisplayDialog::SnapAfterDrag() {

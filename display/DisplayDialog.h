@@ -6,9 +6,8 @@
 // go to the main window, which becomes the active window.
 #pragma once
 
-#include <QTimer>
-
 #include "app/CTavrolinDialog.h"
+#include "app/PointerButtons.h"
 #include "core/LcdImage.h"
 #include "display/DisplayManager.h"
 
@@ -79,8 +78,8 @@ class DisplayDialog : public CTavrolinDialog {
     bool blank = false;
     bool rectSaved = false;
 
-    // The end of a user's drag: restarted by every resize or move that the program did not make.
-    QTimer snapTimer;
+    // The end of a user's drag: told of every resize or move that the program did not make.
+    DragEndWatch dragWatch{[this] { SnapAfterDrag(); }};
     WinRect dragStartRect;
     // The client size the program last asked for, and a guard around its own resizes.
     QSize requestedSize;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <thread>
@@ -273,6 +274,46 @@ TEST_F(MainWindowTest, MenusNeverKeepTheKeyboardFocus) {
         EXPECT_EQ(QApplication::focusWidget(), dlg->FaceArea()) << c.what;
         EXPECT_EQ(dlg->geometry(), placed) << c.what << ": a menu command ran";
     }
+}
+
+// Under a window manager, with real key presses (XTest): while a menu of the menu bar is open it
+// takes the keyboard, so a 7 typed into it is no calculator key and Down and Enter run the item
+// the menu shows; once the menu has closed the calculator takes the keys again.
+TEST_F(MainWindowTest, UnderAWindowManagerAnOpenMenuTakesTheKeyboard) {
+    if (qEnvironmentVariable("TAVROLIN_TEST_WM").isEmpty()) GTEST_SKIP() << "needs tests/app/xvfb.sh --wm";
+    Start();
+    FreezeCore();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    const auto keys = [](const QStringList& names) {
+        return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + names) == 0;
+    };
+    const QRect placed = dlg->frameGeometry();
+    ASSERT_TRUE(keys({"alt+w"}));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(keys({"7"}));
+    std::vector<Pair> queued;
+    EXPECT_FALSE(WaitFor(
+        [&] {
+            for (const Pair& p : Queued()) queued.push_back(p);
+            return !queued.empty();
+        },
+        500))
+        << "the menu's key reached the calculator";
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "7 is no key of the Window menu";
+    // Normal is the first item: Down moves to Fit.
+    ASSERT_TRUE(keys({"Down", "Return"}));
+    EXPECT_TRUE(WaitFor([&] {
+        return QApplication::activePopupWidget() == nullptr && dlg->frameGeometry() != placed;
+    })) << "Fit did not run";
+    EXPECT_TRUE(Queued().empty()) << "the menu's keys reached the calculator";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ASSERT_TRUE(keys({"7", "Return"}));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const Pair& p : Queued()) queued.push_back(p);
+        return queued.size() >= 2;
+    }));
+    EXPECT_EQ(queued, (std::vector<Pair>{kSeven, kEquals}))
+        << "the calculator takes keys once the menu has closed";
 }
 
 TEST_F(MainWindowTest, HeldKeyStaysPressedThroughAutoRepeatReleases) {

@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "EmulatorWindow.h"
 #include "app/AppIds.h"
 #include "app/EmulatorSettings.h"
 #include "app/Profile.h"
 #include "app/Tavrolin_ToolBar.h"
+#include "UserResize.h"
 #include "display/DisplayDialog.h"
 #include "tests/display/CaptureLayout.h"
 
@@ -39,15 +41,25 @@ class PopupDisplayTest : public EmulatorWindow {
         }
         return popup;
     }
-    // A drag of the bottom-right corner by the user: a resize the program did not ask for, then
-    // the snap at its end.
-    void Drag(DisplayDialog* popup, QSize client) {
-        popup->resize(client);
-        EXPECT_TRUE(popup->IsSizing());
+    // A drag of the bottom-right corner by the user: the mouse button held while the window
+    // takes a size the program did not ask for, then the snap when the button is let go.
+    // The toolbar's empty end.
+    static QPoint Grip(DisplayDialog* popup) { return QPoint(popup->width() - 1, 1); }
+    void StartDrag(DisplayDialog* popup, QSize client) {
+        QTest::mousePress(popup->windowHandle(), Qt::LeftButton, {}, Grip(popup));
+        UserResize(popup, client);
+        ASSERT_TRUE(WaitFor([&] { return popup->IsSizing(); }));
+    }
+    void EndDrag(DisplayDialog* popup) {
+        QTest::mouseRelease(popup->windowHandle(), Qt::LeftButton, {}, Grip(popup));
         ASSERT_TRUE(WaitFor([&] { return !popup->IsSizing(); }));
         // The events of the snap's own resize and move are handled (on X11 the window system
         // reports them later; by then they start no drag of their own).
         ASSERT_TRUE(PostedEventsHandled());
+    }
+    void Drag(DisplayDialog* popup, QSize client) {
+        StartDrag(popup, client);
+        EndDrag(popup);
     }
     static QRect Work() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 };
@@ -139,10 +151,9 @@ TEST_F(PopupDisplayTest, DrawsTheDisplayAtScaleOneAndTwo) {
     ASSERT_GT(top, 0) << "the toolbar sits above the display";
     for (int scale : {1, 2}) {
         if (scale == 2) {
-            popup->resize(388, 146 + top);
-            ASSERT_TRUE(popup->IsSizing());
+            StartDrag(popup, QSize(388, 146 + top));
             EXPECT_EQ(LitDotPixels(popup->grab().toImage(), top), 0) << "no display while the drag lasts";
-            Drag(popup, QSize(388, 146 + top));
+            EndDrag(popup);
         }
         ASSERT_EQ(popup->Display().xScale, scale);
         ASSERT_EQ(popup->Display().yScale, scale);
@@ -227,6 +238,24 @@ TEST_F(PopupDisplayTest, ResizingKeepsTheDisplaysProportions) {
         EXPECT_EQ(popup->size(), QSize(w, h + top)) << c.what << ": snapped to the display's extent";
         EXPECT_TRUE(Work().contains(popup->frameGeometry())) << c.what;
     }
+}
+
+// The user holds the window's corner (the mouse button stays down while the window manager
+// resizes), pauses, and lets go: the drag ends at the release, as the main window's does, not
+// after the pause.
+TEST_F(PopupDisplayTest, ADragEndsWhenTheMouseIsReleased) {
+    Start();
+    DisplayDialog* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const int top = popup->Display().GetTopOffset();
+    StartDrag(popup, QSize(388, 146 + top));
+    EXPECT_FALSE(WaitFor([&] { return !popup->IsSizing(); }, 600)) << "a paused drag is still a drag";
+    EndDrag(popup);
+    EXPECT_EQ(popup->Display().xScale, 2.0);
+    int w = 0, h = 0;
+    popup->Display().GetExtent(&w, &h);
+    EXPECT_TRUE(WaitFor([&] { return popup->size() == QSize(w, h + top); }))
+        << "snapped to the display's extent";
 }
 
 TEST_F(PopupDisplayTest, KeysTypedInItReachTheCalculatorAndNeverCloseIt) {

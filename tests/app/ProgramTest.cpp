@@ -1,15 +1,22 @@
 // The program as a user starts it: one copy runs, a second one ends at once, and a polite end
-// (SIGTERM, as at logout) stores the options and the calculator's memory.
+// (SIGTERM, as at logout) stores the options and the calculator's memory. Under a window manager:
+// its close ends the program whatever modal dialog is up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef U8_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/InstanceMutex.h"
 #include "app/Profile.h"
@@ -190,5 +197,171 @@ TEST_F(ProgramTest, WhatLiesInTheMemoryFilesPlace) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_NE(f.readAll(), damaged) << "fresh memory saved at exit";
 }
+
+#ifdef U8_HAVE_XCB
+// The desktop's side of the X server: the windows the window manager manages, found by title,
+// input as the user gives it (xdotool, XTest), and the close that a task bar asks for.
+class Desktop {
+  public:
+    Desktop() : connection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection) == 0)
+            root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    ~Desktop() { xcb_disconnect(connection); }
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+    bool Ok() const { return root != 0; }
+
+    // The managed window whose title matches, 0 when there is none.
+    xcb_window_t Find(const QRegularExpression& title) {
+        const auto clients = Property(root, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+        const size_t n = clients.size() / sizeof(xcb_window_t);
+        for (size_t i = 0; i < n; ++i) {
+            xcb_window_t w = 0;
+            std::memcpy(&w, clients.data() + i * sizeof w, sizeof w);
+            const QByteArray name = Property(w, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"));
+            if (title.match(QString::fromUtf8(name)).hasMatch()) return w;
+        }
+        return 0;
+    }
+    // The window that has the keyboard, as the window manager says.
+    xcb_window_t Active() {
+        const QByteArray value = Property(root, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        xcb_window_t w = 0;
+        if (value.size() >= static_cast<qsizetype>(sizeof w)) std::memcpy(&w, value.data(), sizeof w);
+        return w;
+    }
+    // What a task bar sends for its close item; the window manager asks the window to close.
+    void Close(xcb_window_t w) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w;
+        event.type = Atom("_NET_CLOSE_WINDOW");
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        event.data.data32[1] = 2;  // from a pager or task bar
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+    }
+    // Keys pressed and released through the X server's test extension, as a keyboard does.
+    static bool Keys(const QStringList& keys) {
+        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
+        return QProcess::execute(QStringLiteral("xdotool"), args + keys) == 0;
+    }
+    static bool Type(const QString& text) {
+        return QProcess::execute(
+                   QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), text}) == 0;
+    }
+
+  private:
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : 0;
+        std::free(reply);
+        return atom;
+    }
+    QByteArray Property(xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, w, property, type, 0, 4096), nullptr);
+        QByteArray value;
+        if (reply != nullptr)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* connection;
+    xcb_window_t root = 0;
+};
+
+// The window manager's close of the main window (the close box, Alt+F4 and a task bar's close
+// all reach the program as the same request) while a modal dialog is up: the dialog and the
+// program end within a second, and the window rectangle, the options and the calculator's
+// memory are written as at any close.
+TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialogIsUp) {
+    if (qEnvironmentVariable("TAVROLIN_TEST_WM").isEmpty()) GTEST_SKIP() << "needs tests/app/xvfb.sh --wm";
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Ok());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QRegularExpression mainTitle(QStringLiteral("^kv-40.* Emulator$"));
+    const QString memory = StateFolder() + "/tavrolin-emulator/" + kMemoryFile;
+    // Waits with this process's events running: the update server lives on this thread.
+    const auto waitForWindow = [&](const QRegularExpression& title) {
+        xcb_window_t w = 0;
+        (void)QTest::qWaitFor([&] { return (w = desktop.Find(title)) != 0; }, 10000);
+        return w;
+    };
+    const struct {
+        const char* what;
+        const char* dialogTitle;
+        std::function<void(xcb_window_t main)> open;
+    } cases[] = {
+        {"Help > About", "^About kv-40",
+         [](xcb_window_t) {
+             ASSERT_TRUE(Desktop::Keys({"alt+h", "a"}));
+         }},
+        // The local update server answers that an update exists: the notice comes at start.
+        {"the update notice", "^Auto Notification of Update$", [](xcb_window_t) {}},
+        {"the key-log-full question", "^Error$",
+         [&](xcb_window_t main) {
+             ASSERT_TRUE(Desktop::Keys({"alt+t", "k"}));
+             ASSERT_NE(waitForWindow(QRegularExpression(QStringLiteral("^KeyLog$"))), 0u);
+             // The calculator keeps the keyboard when the log opens.
+             ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Active() == main; }, 10000));
+             // One key more than the log holds.
+             ASSERT_TRUE(Desktop::Type(QString(1501, QLatin1Char('7'))));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool notice = std::string(c.what) == "the update notice";
+        updateServer.Answer(200, notice ? "1" : "0");
+        QFile::remove(memory);
+        QFile::remove(Ini());
+        QSettings(Ini(), QSettings::IniFormat)
+            .setValue(profile::SectionName() + "/UPDATE_HOST", updateServer.Address());
+
+        auto p = Launch();
+        ASSERT_TRUE(p->waitForStarted());
+        const xcb_window_t main = waitForWindow(mainTitle);
+        ASSERT_NE(main, 0u);
+        c.open(main);
+        ASSERT_NE(waitForWindow(QRegularExpression(QLatin1String(c.dialogTitle))), 0u);
+        // What the program wrote so far goes: what the close writes is seen below.
+        {
+            QSettings ini(Ini(), QSettings::IniFormat);
+            ini.remove(profile::SectionName() + "/M_DISPPOS_X1");
+            ini.remove(profile::SectionName() + "/M_DISPPOS_X2");
+            ini.remove(profile::SectionName() + "/CAPTZOOM");
+        }
+        ASSERT_FALSE(QFile::exists(memory));
+
+        QElapsedTimer closing;
+        closing.start();
+        desktop.Close(main);
+        const bool ended = QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 10000);
+        const qint64 took = closing.elapsed();
+        if (!ended) {
+            ADD_FAILURE() << "the program keeps running";
+            p->kill();
+            p->waitForFinished();
+            continue;
+        }
+        EXPECT_LT(took, 1000) << "ms until the program ended";
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+        QSettings ini(Ini(), QSettings::IniFormat);
+        for (const char* key : {"M_DISPPOS_X1", "M_DISPPOS_X2", "CAPTZOOM"})
+            EXPECT_TRUE(ini.contains(profile::SectionName() + '/' + QLatin1String(key))) << key;
+        EXPECT_TRUE(QFile::exists(memory));
+    }
+}
+#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <random>
 #include <sstream>
 
@@ -435,6 +436,20 @@ TEST_F(QrWindowTest, DragsSnapToWholeZoomSteps) {
         EXPECT_EQ(Qr()->size(), exact(c.zoom)) << c.what;
         ExpectShows(ExpectedCode(DisplayA(), 61), c.what);
     }
+
+    // The user holds the edge, pauses with the button down, and lets go: the drag ends at the
+    // release, as the main window's does, not after the pause.
+    DragTo(exact(2));
+    QWindow* window = Qr()->windowHandle();
+    const QPoint grip(Qr()->width() - 1, 1);  // the toolbar's empty end
+    QTest::mousePress(window, Qt::LeftButton, {}, grip);
+    Qr()->resize(exact(2) + QSize(122, 0));
+    ASSERT_TRUE(Qr()->IsSizing());
+    EXPECT_FALSE(WaitFor([&] { return !Qr()->IsSizing(); }, 600)) << "a paused drag is still a drag";
+    EXPECT_EQ(Qr()->Zoom(), 2);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grip);
+    ASSERT_TRUE(WaitFor([&] { return !Qr()->IsSizing() && Qr()->size() == exact(4); }));
+    EXPECT_EQ(Qr()->Zoom(), 4);
 }
 
 TEST_F(QrWindowTest, NormalFitAndTheStoredZoomAndPlace) {

@@ -15,7 +15,7 @@ fi
 tests=$1
 filter=$2
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xclip ${wm:+openbox xprop}; do
+for tool in Xvfb xclip ${wm:+openbox xprop xdotool}; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)"; exit 1; }
 done
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/xcb-leaks.supp"

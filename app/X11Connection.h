@@ -1,0 +1,16 @@
+// The program's connection to the X server, for the few things that Qt does not tell: null on
+// any other platform (offscreen, Wayland). Only for files built with U8_HAVE_XCB.
+#pragma once
+
+#ifdef U8_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+
+inline xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+#endif
