@@ -90,7 +90,11 @@ QRect MonitorWorkArea(const QScreen* s, const std::optional<QRect>& desktop) {
     const int top = inwards(work.top(), logical.top(), true);
     const int right = inwards(work.left() + work.width(), logical.left(), false);
     const int bottom = inwards(work.top() + work.height(), logical.top(), false);
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(logical);
+    // The frame's borders are whole device pixels: on a screen scaled by a fraction a window's
+    // frame in logical pixels may come out one pixel larger than its parts add up to, so a
+    // window fitted to the area keeps that pixel free.
+    const int slack = scale != std::floor(scale) ? 1 : 0;
+    return QRect(QPoint(left, top), QPoint(right - 1 - slack, bottom - 1 - slack)).intersected(logical);
 }
 
 std::vector<MonitorRecord> ReadScreens() {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -25,7 +26,16 @@ namespace {
 struct Desk {
     std::vector<QRect> monitors;
     int panel = 0;
-    QRect WorkArea(int i) const { return monitors[static_cast<size_t>(i)].adjusted(0, panel, 0, 0); }
+    // In Qt's logical pixels: a screen scaled by a factor keeps its origin and scales the rest,
+    // and only whole logical pixels that lie inside count.
+    QRect WorkArea(int i) const {
+        const QRect m = monitors[static_cast<size_t>(i)];
+        const double s = QGuiApplication::primaryScreen()->devicePixelRatio();
+        const int top = m.top() + static_cast<int>(std::ceil(panel / s - 1e-9));
+        const int right = m.left() + static_cast<int>(std::floor(m.width() / s + 1e-9));
+        const int bottom = m.top() + static_cast<int>(std::floor(m.height() / s + 1e-9));
+        return QRect(QPoint(m.left(), top), QPoint(right - 1, bottom - 1));
+    }
 };
 
 Desk ReadDesk() {
@@ -37,8 +47,8 @@ Desk ReadDesk() {
         d.monitors.emplace_back(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
                                 m.captured(2).toInt());
     }
-    if (d.monitors.empty() && QGuiApplication::primaryScreen())
-        d.monitors.push_back(QGuiApplication::primaryScreen()->geometry());
+    if (const QScreen* s = QGuiApplication::primaryScreen(); d.monitors.empty() && s != nullptr)
+        d.monitors.emplace_back(s->geometry().topLeft(), s->size() * s->devicePixelRatio());
     static const QRegularExpression panel(QStringLiteral("--panel (\\d+)"));
     if (const auto m = panel.match(spec); m.hasMatch()) d.panel = m.captured(1).toInt();
     return d;
@@ -177,6 +187,23 @@ TEST_F(WindowManagerTest, ToolWindowsKeepTheirFrameOverReopeningAndRestart) {
     for (size_t i = 0; i < tools.size(); ++i) {
         EXPECT_EQ(Frame(OpenFramed(tools[i])), before[i]) << tools[i].name << " after a restart";
         tools[i].close(dlg.get());
+    }
+}
+
+// Fit makes the window fill the work area of the monitor it stands on, frame included: the title
+// bar below the panel and the bottom edge on the screen, at any scale factor.
+TEST_F(WindowManagerTest, FitFillsTheWorkAreaOfEachMonitor) {
+    StartFramed();
+    for (int i = 0; i < static_cast<int>(desk.monitors.size()); ++i) {
+        const QRect work = desk.WorkArea(i);
+        dlg->move(work.left() + 50, work.top() + 50);
+        ASSERT_TRUE(WaitFor([&] { return work.contains(Frame(dlg.get()).topLeft()); })) << "monitor " << i;
+        dlg->OnCommand(cmd::kFit);
+        Settle(dlg.get());
+        const QRect fitted = Frame(dlg.get());
+        ExpectInside(fitted, i, "fitted");
+        // The face's whole pixels and a scaled screen's rounding may leave a little room.
+        EXPECT_GE(fitted.height(), work.height() - 3) << "monitor " << i;
     }
 }
 
