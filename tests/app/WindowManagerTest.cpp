@@ -104,25 +104,24 @@ class WindowManagerTest : public EmulatorWindow {
         });
     }
     std::vector<ToolCase> Tools() {
+        // The key log and the pop-up display open and close by their own command.
+        const auto byCommand = [](const char* name, int id, QWidget* (*get)(CTavrolinEmulatorDlg*)) {
+            const auto toggle = [id](CTavrolinEmulatorDlg* d) {
+                d->OnCommand(id);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            };
+            return ToolCase{name,
+                            [toggle, get](CTavrolinEmulatorDlg* d) {
+                                toggle(d);
+                                return get(d);
+                            },
+                            toggle};
+        };
         return {
-            {"key log",
-             [](CTavrolinEmulatorDlg* d) -> QWidget* {
-                 d->OnCommand(cmd::kKeyLog);
-                 return d->Keylog();
-             },
-             [](CTavrolinEmulatorDlg* d) {
-                 d->OnCommand(cmd::kKeyLog);
-                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-             }},
-            {"pop-up display",
-             [](CTavrolinEmulatorDlg* d) -> QWidget* {
-                 d->OnCommand(cmd::kPopupDisplay);
-                 return d->PopupDisplay();
-             },
-             [](CTavrolinEmulatorDlg* d) {
-                 d->OnCommand(cmd::kPopupDisplay);
-                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-             }},
+            byCommand("key log", cmd::kKeyLog,
+                      [](CTavrolinEmulatorDlg* d) -> QWidget* { return d->Keylog(); }),
+            byCommand("pop-up display", cmd::kPopupDisplay,
+                      [](CTavrolinEmulatorDlg* d) -> QWidget* { return d->PopupDisplay(); }),
             {"QR-code window",
              [this](CTavrolinEmulatorDlg* d) -> QWidget* {
                  qr = std::make_unique<QRDialog>(d);
