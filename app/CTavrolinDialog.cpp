@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <algorithm>
+#include <utility>
 
 CTavrolinDialog::CTavrolinDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -12,37 +13,74 @@ bool CTavrolinDialog::SetModalDialog(bool query, bool active, QWidget* dialog) {
     modalDialog_ = dialog;
     // The place to hold is taken at registration too, so a window that was never dragged keeps
     // its real rectangle rather than an empty one.
-    if (active) keptRect_ = ToWinRect(geometry());
+    if (active) keptRect_ = WindowRect();
     return active;
 }
 
-QSize CTavrolinDialog::FrameBorder() const {
-    const QSize own = frameGeometry().size() - size();
-    if (own != QSize(0, 0) || parentWidget() == nullptr) return own;
-    const QWidget* owner = parentWidget()->window();
-    return owner->frameGeometry().size() - owner->size();
+namespace {
+QMargins MarginsOf(const QWidget* w) {
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+}  // namespace
+
+QMargins CTavrolinDialog::FrameMargins() const {
+    const QMargins own = MarginsOf(this);
+    if (!own.isNull() || parentWidget() == nullptr) return own;
+    return MarginsOf(parentWidget()->window());
 }
 
-WinRect CTavrolinDialog::WindowRect() const {
-    // pos() is the frame's corner; the frame's size is the client size plus the borders.
-    const QSize border = FrameBorder();
-    return {x(), y(), x() + width() + border.width(), y() + height() + border.height()};
+QSize CTavrolinDialog::FrameBorder() const {
+    const QMargins m = FrameMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+WinRect CTavrolinDialog::WindowRect() const { return ToWinRect(geometry().marginsAdded(FrameMargins())); }
+
+QRect CTavrolinDialog::ClientRectFor(const WinRect& r) const {
+    const QMargins m = FrameMargins();
+    return {r.left + m.left(), r.top + m.top(), std::max(r.Width() - m.left() - m.right(), 1),
+            std::max(r.Height() - m.top() - m.bottom(), 1)};
 }
 
 void CTavrolinDialog::ApplyWindowRect(const WinRect& r) {
-    const QSize border = FrameBorder();
-    resize(std::max(r.Width() - border.width(), 1), std::max(r.Height() - border.height(), 1));
-    move(r.left, r.top);
+    // The client rectangle is what every platform places exactly; where the frame goes follows.
+    setGeometry(ClientRectFor(r));
+    pendingRect_ = MarginsOf(this).isNull() ? r : WinRect{};
+}
+
+void CTavrolinDialog::ApplyOnceFramed() {
+    if (RectIsEmpty(pendingRect_) || MarginsOf(this).isNull()) return;
+    const WinRect want = std::exchange(pendingRect_, WinRect{});
+    if (WindowRect() != want) PlaceFramed(want);
 }
 
 void CTavrolinDialog::RestoreKeptRect() {
     // Qt cannot veto a move or resize the window manager already made: put the window back.
     if (restoring_ || RectIsEmpty(keptRect_)) return;
-    const QRect want = ToQRect(keptRect_);
-    if (geometry() == want) return;
+    if (WindowRect() == keptRect_) return;
     restoring_ = true;
-    setGeometry(want);
+    setGeometry(ClientRectFor(keptRect_));
     restoring_ = false;
+}
+
+// The window manager's frame becomes known after the window is mapped, with its first move,
+// resize, paint or activation, whichever comes first.
+bool CTavrolinDialog::event(QEvent* e) {
+    const bool handled = QDialog::event(e);
+    switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            ApplyOnceFramed();
+            break;
+        default:
+            break;
+    }
+    return handled;
 }
 
 void CTavrolinDialog::moveEvent(QMoveEvent* e) {
@@ -50,7 +88,7 @@ void CTavrolinDialog::moveEvent(QMoveEvent* e) {
     if (locked_)
         RestoreKeptRect();
     else
-        keptRect_ = ToWinRect(geometry());
+        keptRect_ = WindowRect();
 }
 
 void CTavrolinDialog::resizeEvent(QResizeEvent* e) {
@@ -58,7 +96,7 @@ void CTavrolinDialog::resizeEvent(QResizeEvent* e) {
     if (locked_)
         RestoreKeptRect();
     else
-        keptRect_ = ToWinRect(geometry());
+        keptRect_ = WindowRect();
 }
 
 void CTavrolinDialog::HandFocusToModal() {

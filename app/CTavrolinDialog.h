@@ -21,13 +21,21 @@ class CTavrolinDialog : public QDialog {
 
     // The window rectangle with title bar and borders, as the settings keep it.
     WinRect WindowRect() const;
-    // Places the window so that its rectangle with title bar and borders is r.
+    // Places the window so that its rectangle with title bar and borders is r. Before the window
+    // manager has framed the window this uses the owner's borders, and once the real frame is
+    // known the rectangle is put right should it differ, through PlaceFramed.
     void ApplyWindowRect(const WinRect& r);
-    // Width and height of the title bar and borders. Until the window manager has framed this
+    // The title bar and borders around the client area. Until the window manager has framed this
     // window, those of the owner's window, which carry the same decorations.
+    QMargins FrameMargins() const;
+    // Width and height of the title bar and borders (of FrameMargins).
     QSize FrameBorder() const;
 
   protected:
+    // Puts the window at r once its real frame is known; windows that size themselves to their
+    // content mark the move as their own.
+    virtual void PlaceFramed(const WinRect& r) { ApplyWindowRect(r); }
+    bool event(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -36,9 +44,13 @@ class CTavrolinDialog : public QDialog {
   private:
     void HandFocusToModal();
     void RestoreKeptRect();
+    void ApplyOnceFramed();
+    QRect ClientRectFor(const WinRect& r) const;
 
     bool locked_ = false;
     bool restoring_ = false;
     WinRect keptRect_;
+    // The rectangle last applied while the frame was not known yet.
+    WinRect pendingRect_;
     QPointer<QWidget> modalDialog_;
 };

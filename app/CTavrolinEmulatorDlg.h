@@ -218,6 +218,8 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     WinRect dragStartRect;
     // The stored rectangle the window was given before it was shown (empty when none was used).
     WinRect placedRect;
+    // The rectangle read from the settings at start, fitted again once the frame is known.
+    WinRect storedRect;
     int frameWaits = 0;
     // Set around the program's own resizes and moves, whose events must not start a snap.
     bool fitting = false;

@@ -76,9 +76,13 @@ void CTavrolinEmulatorDlg::UpdateSizeLimits() {
 }
 
 void CTavrolinEmulatorDlg::RestoreWindowRect(const WinRect& stored) {
+    storedRect = stored;
     WinRect work;
     GetPrimaryWorkArea(&work);
-    const WinRect usable = sizing::SanitizeStoredRect(stored, work, QSize(1, 1));
+    // A rectangle from a larger monitor shrinks with the face's proportions.
+    int cx = 0, cy = 0;
+    GetFrameExtent(&cx, &cy);
+    const WinRect usable = sizing::SanitizeStoredRect(stored, work, QSize(1, 1), QSize(cx, cy));
     if (usable.Width() > 0 && usable.Height() > 0) {
         ApplyWindowRect(usable);
         FitWindowToFace(false);
@@ -225,7 +229,15 @@ void CTavrolinEmulatorDlg::PlaceAfterShow() {
     WinRect work;
     GetPrimaryWorkArea(&work);
     WinRect want = placedRect;
-    if (RectIsEmpty(want)) {
+    if (!RectIsEmpty(want)) {
+        // The stored rectangle once more, now with the real frame, so that one shrunk for a
+        // smaller monitor keeps the face's proportions.
+        const WinRect fit = sizing::SanitizeStoredRect(storedRect, work, QSize(1, 1), QSize(cx, cy));
+        if (!RectIsEmpty(fit)) {
+            keyboard.SetSize(fit.Width() - cx, fit.Height() - cy, true);
+            want = {want.left, want.top, want.left + keyboard.width + cx, want.top + keyboard.height + cy};
+        }
+    } else {
         if (keyboard.width + cx > work.Width() || keyboard.height + cy > work.Height()) {
             int w = 0, h = 0;
             keyboard.GetBaseSize(&w, &h);

@@ -69,6 +69,7 @@ class QRDialog : public CTavrolinDialog {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void PlaceFramed(const WinRect& r) override { SetWindowRect(r); }
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -49,21 +49,39 @@ int DraggedEdge(const WinRect& before, const WinRect& after) {
     return kEdge[h][v];
 }
 
-WinRect SanitizeStoredRect(const WinRect& stored, const WinRect& work, QSize minSize) {
+WinRect SanitizeStoredRect(const WinRect& stored, const WinRect& work, QSize minSize, QSize frameExtent) {
     // Stored values are arbitrary 32-bit numbers: differences are taken in 64 bits.
     const long long storedW = static_cast<long long>(stored.right) - stored.left;
     const long long storedH = static_cast<long long>(stored.bottom) - stored.top;
     if (storedW < minSize.width() || storedH < minSize.height()) return WinRect{};
     if (RectIsEmpty(work)) return WinRect{};
-    const int w = static_cast<int>(std::min<long long>(storedW, work.Width()));
-    const int h = static_cast<int>(std::min<long long>(storedH, work.Height()));
+    // The content shrinks by one factor for both sides, so a face keeps its shape; a side never
+    // shrinks to nothing, which the face would take as "follow the other side".
+    const long long cx = std::clamp(frameExtent.width(), 0, work.Width());
+    const long long cy = std::clamp(frameExtent.height(), 0, work.Height());
+    const long long contentW = std::max(storedW - cx, 1LL);
+    const long long contentH = std::max(storedH - cy, 1LL);
+    const long long roomW = work.Width() - cx;
+    const long long roomH = work.Height() - cy;
+    long long w = storedW, h = storedH;
+    if (contentW > roomW || contentH > roomH) {
+        if (contentW * roomH >= contentH * roomW) {
+            w = cx + roomW;
+            h = cy + std::max(contentH * roomW / contentW, 1LL);
+        } else {
+            w = cx + std::max(contentW * roomH / contentH, 1LL);
+            h = cy + roomH;
+        }
+    }
     // Coordinates far outside every screen come back to the work area's edge; the clamp that
     // follows shifts the rectangle fully inside.
+    const int wi = static_cast<int>(w);
+    const int hi = static_cast<int>(h);
     WinRect r;
-    r.left = std::clamp(stored.left, work.left - w, work.right);
-    r.top = std::clamp(stored.top, work.top - h, work.bottom);
-    r.right = r.left + w;
-    r.bottom = r.top + h;
+    r.left = std::clamp(stored.left, work.left - wi, work.right);
+    r.top = std::clamp(stored.top, work.top - hi, work.bottom);
+    r.right = r.left + wi;
+    r.bottom = r.top + hi;
     return r;
 }
 

@@ -25,9 +25,11 @@ QSize MaxTrackSize(QSize maxTrack, QSize base, int cx, int cy);
 // sides of an axis moved (a window-manager resize about the centre) counts as the far edge.
 int DraggedEdge(const WinRect& before, const WinRect& after);
 
-// A stored window rectangle made usable on the given work area: sizes larger than the work area
-// are cut to it, a rectangle smaller than minSize or inverted is treated as not stored (the empty
-// rectangle), and absurd coordinates are pulled back so that the later clamp can place it.
-WinRect SanitizeStoredRect(const WinRect& stored, const WinRect& work, QSize minSize);
+// A stored window rectangle made usable on the given work area: a rectangle larger than the work
+// area shrinks to fit it in proportion, its content (the window less the frame extent, which
+// keeps its size) keeping its aspect ratio; a rectangle smaller than minSize or inverted is
+// treated as not stored (the empty rectangle), and absurd coordinates are pulled back so that
+// the later clamp can place it.
+WinRect SanitizeStoredRect(const WinRect& stored, const WinRect& work, QSize minSize, QSize frameExtent = {});
 
 }  // namespace sizing

@@ -93,7 +93,7 @@ void DisplayDialog::RestorePosition() {
         // Stored values may be anything: an unusable rectangle counts as none.
         WinRect work;
         GetPrimaryWorkArea(&work);
-        rect = sizing::SanitizeStoredRect(rect, work, QSize(1, 1));
+        rect = sizing::SanitizeStoredRect(rect, work, QSize(1, 1), QSize(cx, cy));
     }
     if (RectIsEmpty(rect)) ComputeDefaultRect(rect);
     // The content takes its scale from the stored size, and the window the content's size,

@@ -53,6 +53,7 @@ class DisplayDialog : public CTavrolinDialog {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void PlaceFramed(const WinRect& r) override { Place(r); }
     void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

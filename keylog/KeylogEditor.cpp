@@ -44,9 +44,9 @@ void KeylogEditor::Create() {
     setWindowIcon(QIcon(QStringLiteral(":/app/tavrolin-emulator.png")));
     setWindowTitle(QStringLiteral("KeyLog"));
     // The first placement comes before the toolbar exists: the log is 120 pixels high then.
-    // Shown first, so the frame is known when the rectangle is applied.
-    show();
+    // Placed before it is shown, so that it appears where it belongs.
     ApplyWindowRect(GetInitialRect());
+    show();
     raise();
     fontSize = EmulatorSettings(false).LoadInt(EmulatorSettings::kKeylogFont);
     ApplyFont(fontSize);

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config python3 bc
-    qt6-base-dev qt6-base-dev-tools libqt6network6 qt6-qpa-plugins libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libqt6network6 qt6-qpa-plugins libxcb1-dev libxcb-randr0-dev
     libopencv-core-dev libopencv-imgproc-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev fontconfig
     fontforge python3-fontforge fonts-dejavu-core

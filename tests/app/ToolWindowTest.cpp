@@ -30,7 +30,9 @@ TEST(ToolWindow, LockedWindowReturnsToItsPlace) {
     EXPECT_TRUE(w.SetModalDialog(false, true, &modal));
     EXPECT_TRUE(w.SetModalDialog(true, false, nullptr)) << "a query changes nothing";
     EXPECT_EQ(w.GetModalDialog(), &modal);
-    EXPECT_EQ(w.KeptRect(), (WinRect{100, 120, 300, 270})) << "the place is taken at registration";
+    // The kept place is the window rectangle, borders included.
+    EXPECT_EQ(w.KeptRect(), ToWinRect(QRect(100, 120, 200, 150).marginsAdded(w.FrameMargins())))
+        << "the place is taken at registration";
 
     w.move(400, 400);
     w.resize(50, 50);
@@ -41,7 +43,7 @@ TEST(ToolWindow, LockedWindowReturnsToItsPlace) {
     w.move(400, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.pos(), QPoint(400, 400));
-    EXPECT_EQ(w.KeptRect(), ToWinRect(w.geometry())) << "moves are followed while unlocked";
+    EXPECT_EQ(w.KeptRect(), w.WindowRect()) << "moves are followed while unlocked";
 }
 
 TEST(ToolWindow, WindowRectRoundTrip) {

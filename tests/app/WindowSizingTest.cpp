@@ -52,13 +52,30 @@ TEST(WindowSizing, StoredRectanglesAreMadeUsable) {
         {{0, 0, 0, 0}, {}},                                // nothing stored
         {{500, 500, 400, 400}, {}},                        // inverted
         {{0, 0, 50, 50}, {}},                              // too small to use
-        {{10, 10, 100000, 100000}, {10, 10, 1930, 1050}},  // larger than the screen: cut
-        {{-2147483647, -2147483647, 2147483647, 2147483647}, {-1920, -1040, 0, 0}},
+        {{10, 10, 100000, 100000}, {10, 10, 1050, 1050}},  // larger than the screen: shrunk alike
+        {{10, 10, 3850, 1050}, {10, 10, 1930, 530}},       // wider only: the height follows
+        {{-2147483647, -2147483647, 2147483647, 2147483647}, {-1040, -1040, 0, 0}},
         {{900000, 900000, 900300, 900600}, {1920, 1040, 2220, 1640}},  // far off: back to the edge
     };
     for (const auto& c : cases)
         EXPECT_EQ(sizing::SanitizeStoredRect(c.stored, work, minSize), c.out)
             << c.stored.left << "," << c.stored.right;
+}
+
+// A window fitted to a taller monitor, restored on a smaller one: the frame extent keeps its size
+// and the content shrinks with its aspect ratio, not cut to the height alone.
+TEST(WindowSizing, StoredRectanglesShrinkWithTheContentsShape) {
+    const WinRect work{0, 30, 1280, 1024};
+    const QSize extent(2, 80);  // borders, title bar, menu bar and toolbar
+    const WinRect stored{1281, 30, 1281 + 557, 30 + 1050};
+    const WinRect out = sizing::SanitizeStoredRect(stored, work, QSize(1, 1), extent);
+    EXPECT_EQ(out.top, 30);
+    EXPECT_EQ(out.Height(), work.Height());
+    // Content 555 x 970 shrunk to the 914 pixels of height left: 522 wide.
+    EXPECT_EQ(out.Width() - extent.width(), 555 * 914 / 970);
+    // A rectangle that fits stays as it is, whatever the extent.
+    const WinRect fits{100, 100, 400, 700};
+    EXPECT_EQ(sizing::SanitizeStoredRect(fits, work, QSize(1, 1), extent), fits);
 }
 
 }  // namespace

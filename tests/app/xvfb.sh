@@ -5,7 +5,9 @@
 #   tests/app/xvfb.sh [--wm] WINDOW_TESTS GTEST_FILTER
 # With --wm a window manager (openbox) runs on the server first, so that windows get frames and
 # title bars and close requests come from the window manager, as on a user's desktop; the tests
-# see TAVROLIN_TEST_WM=openbox in their environment.
+# see TAVROLIN_TEST_WM=openbox in their environment. With TAVROLIN_TEST_DESK set (the arguments of
+# tests/app/x11desk, whose path is TAVROLIN_X11DESK), that helper then adds monitors and a panel
+# and holds them while the tests run.
 set -euo pipefail
 wm=
 if [ "${1:-}" = --wm ]; then
@@ -49,6 +51,15 @@ if [ -n "$wm" ]; then
         sleep 0.05
     done
     export TAVROLIN_TEST_WM=$wm
+fi
+
+if [ -n "${TAVROLIN_TEST_DESK:-}" ]; then
+    # shellcheck disable=SC2086 # the arguments are words
+    coproc desk { "$TAVROLIN_X11DESK" $TAVROLIN_TEST_DESK 2>"$scratch/desk.log"; }
+    pids+=("$desk_PID")
+    ready=
+    read -r -t 30 -u "${desk[0]}" ready || true
+    [ "$ready" = ready ] || { cat "$scratch/desk.log"; echo "the monitors or the panel could not be set up"; exit 1; }
 fi
 
 XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch" QT_QPA_PLATFORM=xcb \
