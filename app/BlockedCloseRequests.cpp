@@ -5,13 +5,10 @@
 
 #include "X11Connection.h"
 
-#ifdef U8_HAVE_XCB
 #include <cstdlib>
 #include <cstring>
-#endif
 
 namespace {
-#ifdef U8_HAVE_XCB
 uint32_t Atom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
@@ -20,17 +17,14 @@ uint32_t Atom(xcb_connection_t* connection, const char* name) {
     std::free(reply);
     return atom;
 }
-#endif
 }  // namespace
 
 BlockedCloseRequests::BlockedCloseRequests(QWidget* w, std::function<bool()> h)
     : window(w), handler(std::move(h)) {
-#ifdef U8_HAVE_XCB
     if (xcb_connection_t* connection = X11Connection()) {
         protocolsAtom = Atom(connection, "WM_PROTOCOLS");
         deleteAtom = Atom(connection, "WM_DELETE_WINDOW");
     }
-#endif
     if (deleteAtom != 0) QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -40,7 +34,6 @@ BlockedCloseRequests::~BlockedCloseRequests() {
 }
 
 bool BlockedCloseRequests::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-#ifdef U8_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || window == nullptr || !handler) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
@@ -51,9 +44,4 @@ bool BlockedCloseRequests::nativeEventFilter(const QByteArray& eventType, void* 
     const WId id = window->internalWinId();
     if (id == 0 || request->window != static_cast<xcb_window_t>(id)) return false;
     return handler();
-#else
-    (void)eventType;
-    (void)message;
-    return false;
-#endif
 }

@@ -7,11 +7,9 @@
 #include <optional>
 #include <string>
 
-#ifdef U8_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#endif
 
 namespace {
 
@@ -29,7 +27,6 @@ MonitorList& List() {
 // The desktop's work area, the whole screen less the panels, as the window manager publishes it
 // on X11 (_NET_WORKAREA of the current desktop), in device pixels; nullopt elsewhere.
 std::optional<QRect> DesktopWorkArea() {
-#ifdef U8_HAVE_XCB
     auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
                     ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                     : nullptr;
@@ -64,9 +61,6 @@ std::optional<QRect> DesktopWorkArea() {
     if (area.size() < 4 || area[2] == 0 || area[3] == 0) return std::nullopt;
     return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
                  static_cast<int>(area[3]));
-#else
-    return std::nullopt;
-#endif
 }
 
 // A monitor's work area: its rectangle less the panels. Qt's available geometry is that with one

@@ -5,12 +5,9 @@
 
 #include "X11Connection.h"
 
-#ifdef U8_HAVE_XCB
 #include <cstdlib>
-#endif
 
 bool MouseButtonsHeld() {
-#ifdef U8_HAVE_XCB
     // The window manager grabs the pointer for a drag: only the X server knows the buttons then.
     if (xcb_connection_t* connection = X11Connection()) {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -25,7 +22,6 @@ bool MouseButtonsHeld() {
             }
         }
     }
-#endif
     return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 

@@ -1,8 +1,7 @@
 // The program's connection to the X server, for the few things that Qt does not tell: null on
-// any other platform (offscreen, Wayland). Only for files built with U8_HAVE_XCB.
+// any other platform (offscreen, Wayland).
 #pragma once
 
-#ifdef U8_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -13,4 +12,3 @@ inline xcb_connection_t* X11Connection() {
                     : nullptr;
     return x11 != nullptr ? x11->connection() : nullptr;
 }
-#endif

@@ -3,9 +3,7 @@
 // its close ends the program whatever modal dialog is up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifdef U8_HAVE_XCB
 #include <xcb/xcb.h>
-#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -198,7 +196,6 @@ TEST_F(ProgramTest, WhatLiesInTheMemoryFilesPlace) {
     EXPECT_NE(f.readAll(), damaged) << "fresh memory saved at exit";
 }
 
-#ifdef U8_HAVE_XCB
 // The desktop's side of the X server: the windows the window manager manages, found by title,
 // input as the user gives it (xdotool, XTest), and the close that a task bar asks for.
 class Desktop {
@@ -362,6 +359,5 @@ TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialog
         EXPECT_TRUE(QFile::exists(memory));
     }
 }
-#endif
 
 }  // namespace

@@ -5,12 +5,9 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#ifdef U8_HAVE_XCB
 #include <xcb/xcb.h>
-#endif
 
 inline void UserResize(QWidget* window, QSize client) {
-#ifdef U8_HAVE_XCB
     auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
                     ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                     : nullptr;
@@ -22,6 +19,5 @@ inline void UserResize(QWidget* window, QSize client) {
         xcb_flush(x11->connection());
         return;
     }
-#endif
     window->resize(client);
 }

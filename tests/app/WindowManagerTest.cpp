@@ -11,13 +11,13 @@
 #include <functional>
 #include <vector>
 
-#include "AppIds.h"
-#include "CTavrolinEmulatorDlg.h"
-#include "EmulatorSettings.h"
 #include "EmulatorWindow.h"
-#include "KeylogEditor.h"
-#include "QRDialog.h"
+#include "app/AppIds.h"
+#include "app/CTavrolinEmulatorDlg.h"
+#include "app/EmulatorSettings.h"
+#include "app/QRDialog.h"
 #include "display/DisplayDialog.h"
+#include "keylog/KeylogEditor.h"
 
 namespace {
 

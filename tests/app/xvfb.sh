@@ -41,11 +41,13 @@ exec {fd}<&-
 export DISPLAY=":$display"
 
 if [ -n "$wm" ]; then
-    HOME="$scratch" openbox --sm-disable >"$scratch/wm.log" 2>&1 &
+    # openbox names its check window on the root window before it takes windows in; its start-up
+    # command runs once it has managed the windows already there, so a window mapped after that
+    # gets its frame.
+    HOME="$scratch" openbox --sm-disable --startup "touch $scratch/wm-ready" >"$scratch/wm.log" 2>&1 &
     pids+=($!)
-    # The window manager is ready once it has named its check window on the root window.
     deadline=$((SECONDS + 30))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    until [ -e "$scratch/wm-ready" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         [ $SECONDS -lt $deadline ] || { cat "$scratch/wm.log"; echo "openbox did not start"; exit 1; }
         kill -0 "${pids[-1]}" 2>/dev/null || { cat "$scratch/wm.log"; echo "openbox ended"; exit 1; }
         sleep 0.05
