@@ -40,9 +40,9 @@ struct Desk {
 
 Desk ReadDesk() {
     Desk d;
-    const QString spec = qEnvironmentVariable("TAVROLIN_TEST_DESK");
+    const QString args = qEnvironmentVariable("TAVROLIN_TEST_DESK");
     static const QRegularExpression monitor(QStringLiteral("--monitor (\\d+)x(\\d+)\\+(\\d+)\\+(\\d+)"));
-    for (auto it = monitor.globalMatch(spec); it.hasNext();) {
+    for (auto it = monitor.globalMatch(args); it.hasNext();) {
         const auto m = it.next();
         d.monitors.emplace_back(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
                                 m.captured(2).toInt());
@@ -50,7 +50,7 @@ Desk ReadDesk() {
     if (const QScreen* s = QGuiApplication::primaryScreen(); d.monitors.empty() && s != nullptr)
         d.monitors.emplace_back(s->geometry().topLeft(), s->size() * s->devicePixelRatio());
     static const QRegularExpression panel(QStringLiteral("--panel (\\d+)"));
-    if (const auto m = panel.match(spec); m.hasMatch()) d.panel = m.captured(1).toInt();
+    if (const auto m = panel.match(args); m.hasMatch()) d.panel = m.captured(1).toInt();
     return d;
 }
 
