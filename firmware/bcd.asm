@@ -63,6 +63,20 @@ BcdErrMath  equ 1           ; R0 after an overflow or a division by zero
         ST      R0, \dst
     endm
 
+; Bytes 0-7 of an unrolled carry chain from C = 0: op on dst+k\at and src+k, k = 0..7. at is
+; empty, or an index that the displacements are taken from ([ER6]).
+    macro BcdChain8 op, dst, src, at
+        RC
+        \op \dst+0\at, \src+0
+        \op \dst+1\at, \src+1
+        \op \dst+2\at, \src+2
+        \op \dst+3\at, \src+3
+        \op \dst+4\at, \src+4
+        \op \dst+5\at, \src+5
+        \op \dst+6\at, \src+6
+        \op \dst+7\at, \src+7
+    endm
+
 ; One byte of an unrolled shift left by a digit: the byte at addr takes its low digit from the
 ; high digit of the byte below.
     macro BcdShlAt addr
@@ -648,15 +662,7 @@ BcdMul:
     macro BcdMulAddFrom src
         MOV     R6, R12
         MOV     R7, #0
-        RC
-        BcdAddcAt BcdWN+0[ER6], \src+0
-        BcdAddcAt BcdWN+1[ER6], \src+1
-        BcdAddcAt BcdWN+2[ER6], \src+2
-        BcdAddcAt BcdWN+3[ER6], \src+3
-        BcdAddcAt BcdWN+4[ER6], \src+4
-        BcdAddcAt BcdWN+5[ER6], \src+5
-        BcdAddcAt BcdWN+6[ER6], \src+6
-        BcdAddcAt BcdWN+7[ER6], \src+7
+        BcdChain8 BcdAddcAt, BcdWN, \src, [ER6]
         BGE     .done
         LoadEr0 BcdWN+8
         ADD     ER0, ER6
@@ -736,15 +742,7 @@ BcdDiv:
 .digit:
         MOV     R13, #0
 .try:
-        RC
-        BcdSubcAt BcdWA+0, BcdWB+0
-        BcdSubcAt BcdWA+1, BcdWB+1
-        BcdSubcAt BcdWA+2, BcdWB+2
-        BcdSubcAt BcdWA+3, BcdWB+3
-        BcdSubcAt BcdWA+4, BcdWB+4
-        BcdSubcAt BcdWA+5, BcdWB+5
-        BcdSubcAt BcdWA+6, BcdWB+6
-        BcdSubcAt BcdWA+7, BcdWB+7
+        BcdChain8 BcdSubcAt, BcdWA, BcdWB
         BcdSubcAt BcdWA+8, BcdWB+8
         BLT     .restore
         ADD     R13, #1
@@ -754,15 +752,7 @@ BcdDiv:
         MOV     R13, #9
         BAL     .store
 .restore:
-        RC
-        BcdAddcAt BcdWA+0, BcdWB+0
-        BcdAddcAt BcdWA+1, BcdWB+1
-        BcdAddcAt BcdWA+2, BcdWB+2
-        BcdAddcAt BcdWA+3, BcdWB+3
-        BcdAddcAt BcdWA+4, BcdWB+4
-        BcdAddcAt BcdWA+5, BcdWB+5
-        BcdAddcAt BcdWA+6, BcdWB+6
-        BcdAddcAt BcdWA+7, BcdWB+7
+        BcdChain8 BcdAddcAt, BcdWA, BcdWB
         BcdAddcAt BcdWA+8, BcdWB+8
 .store:
         MOV     R4, R13
