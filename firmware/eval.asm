@@ -70,6 +70,22 @@ EvalCheckBreak:
         RC
         POP     PC
 
+; The rest of an operator's step in EvalExpr and EvalTerm, and their end: operand reads the
+; right operand into the record at SP, EvalApplyOp combines, and the loop goes on. A macro, not
+; a call: a return address more on every bracket level would lower the nesting the stack holds.
+    macro EvalRightOperand operand
+        BL      EvalCheckBreak
+        BLT     .fail
+        CallOnStack \operand
+        BLT     .fail
+        BL      EvalApplyOp
+        BGE     .loop
+.fail:
+        ADD     SP, #NUM_SIZE
+        POP     XR8
+        POP     PC
+    endm
+
 ; ER0 = dst. expr := term { ('+' | '-') term }
 EvalExpr:
         MOV     ER2, SP
@@ -97,16 +113,7 @@ EvalExpr:
         MOV     R10, R0
         L       R11, EvalPos
         BL      EvalSkip
-        BL      EvalCheckBreak
-        BLT     .fail
-        CallOnStack EvalTerm
-        BLT     .fail
-        BL      EvalApplyOp
-        BGE     .loop
-.fail:
-        ADD     SP, #NUM_SIZE
-        POP     XR8
-        POP     PC
+        EvalRightOperand EvalTerm
 
 ; ER0 = dst. term := unary { (x | divide) unary }
 EvalTerm:
@@ -136,16 +143,7 @@ EvalTerm:
         MOV     R10, #T_MUL
         L       R11, EvalPos
 .right:
-        BL      EvalCheckBreak
-        BLT     .fail
-        CallOnStack EvalUnary
-        BLT     .fail
-        BL      EvalApplyOp
-        BGE     .loop
-.fail:
-        ADD     SP, #NUM_SIZE
-        POP     XR8
-        POP     PC
+        EvalRightOperand EvalUnary
 
 ; The binary step of EvalExpr and EvalTerm: ER8 = ER8 (R10) the number at SP (the caller's
 ; right operand), R10 = '+', '-', T_MUL or T_DIV. An overflow or a division by zero is a Math
