@@ -47,6 +47,9 @@ EvalSkip:
         ST      R0, EvalPos
         RT
 
+; Fails with a Syntax ERROR at the token being read, C = 1.
+EvalSyntax:
+        MOV     R0, #EVAL_SYNTAX
 ; Fails with error R0 at the token being read: records both, C = 1.
 EvalFail:
         L       R1, EvalPos
@@ -485,8 +488,7 @@ EvalPrimary:
         BL      EvalFailAt
         BAL     .done
 .syntax:
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
 .done:
         POP     XR8
         POP     PC
@@ -595,8 +597,7 @@ EvalPolRec:
         RC
         BAL     .done
 .syntax:
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
         BAL     .done
 .failed:
         MOV     R1, R11
@@ -643,8 +644,7 @@ EvalFraction:
         BL      EvalPeek
         CMP     R0, #T_FRAC
         BNE     .whole
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
         BAL     .done
 .whole:
         RC
@@ -798,8 +798,7 @@ EvalNumberText:
         RC
         BAL     .done
 .syntax:
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
 .done:
         POP     XR8
         POP     PC
@@ -826,8 +825,7 @@ EvaluateInput:
         BLT     .error
         BL      EvalPeek
         BEQ     .result
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
         BAL     .error
 .result:
         Call2 BcdCopy, VarAns, EvalAcc
