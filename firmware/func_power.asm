@@ -5,10 +5,12 @@
 ; Roots.
 ; ---------------------------------------------------------------------------------------------
 
-; FnRootArg: FnE1 = x (ER2); Z set when x = 0, which is its own root: the destination (ER8)
-; is x then. Shared by FnSqrtCore and FnCbrtCore.
+; FnRootArg: ER8 = the destination (ER0), FnE1 = x (ER2); Z set when x = 0, which is its own
+; root: the destination is x then. Shared by FnSqrtCore and FnCbrtCore (after their PUSH LR,
+; XR8, XR12).
 FnRootArg:
         PUSH    LR
+        MOV     ER8, ER0
         Call1 BcdCopy, FnE1
         L       R0, FnE1+7
         BNE     .done
@@ -25,7 +27,6 @@ FnSqrtCore:
         PUSH    LR
         PUSH    XR8
         PUSH    XR12
-        MOV     ER8, ER0
         BL      FnRootArg
         BEQ     FnRootRet
     ; e = 2k + (0 or 1): the mantissa keeps the odd part
@@ -70,7 +71,6 @@ FnCbrtCore:
         PUSH    LR
         PUSH    XR8
         PUSH    XR12
-        MOV     ER8, ER0
         BL      FnRootArg
         BEQ     FnRootRet
         L       R14, FnE1+9
