@@ -313,11 +313,7 @@ BcdPack:
         POP     XR8
         POP     PC
 .zero:
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
         POP     XR8
         POP     PC
 .overflow:
@@ -334,6 +330,25 @@ BcdPack:
 BcdCopy:
         MOV     R4, #10
         B       BcdBufCopy
+
+; The quick ends of the operations that keep their destination in BcdWDst: BcdDstCopy copies
+; the number at ER8 there, BcdDstZero writes 0 there; both return success (R0 = 0, C = 0).
+; Clobber R0-R5.
+BcdDstCopy:
+        PUSH    LR
+        L       ER0, BcdWDst
+        MOV     ER2, ER8
+        BL      BcdCopy
+        BAL     BcdDstDone
+BcdDstZero:
+        PUSH    LR
+        L       ER0, BcdWDst
+        MOV     R4, #10
+        BL      BcdBufZero
+BcdDstDone:
+        MOV     R0, #0
+        RC
+        POP     PC
 
 ; BcdIsZero: ER0 = number. Returns R0 = 1 when it is 0, else R0 = 0. Clobbers ER0, R2, R4.
 BcdIsZero:
@@ -562,11 +577,7 @@ BcdAddCore:
         POP     XR8
         POP     PC
 .copya:
-        L       ER0, BcdWDst
-        MOV     ER2, ER8
-        BL      BcdCopy
-        MOV     R0, #0
-        RC
+        BL      BcdDstCopy
         POP     XR8
         POP     PC
 
@@ -648,11 +659,7 @@ BcdMul:
         POP     XR8
         POP     PC
 .zero:
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
         POP     XR12
         POP     XR8
         POP     PC
@@ -704,11 +711,7 @@ BcdDiv:
         BL      BcdIsZero
         CMP     R0, #0
         BEQ     .anz
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
         B       .ret
 .anz:
         L       R0, 9[ER8]
@@ -992,11 +995,7 @@ BcdRound:
         MOV     R10, R4
         L       R0, 7[ER8]
         BNE     .nz
-        L       ER0, BcdWDst
-        MOV     ER2, ER8
-        BL      BcdCopy
-        MOV     R0, #0
-        RC
+        BL      BcdDstCopy
         BAL     .ret
 .nz:
     ; BcdWA = [9 zero bytes][mantissa][0], so a carry out of d0 has room
@@ -1121,17 +1120,10 @@ BcdFracPart:
         BL      BcdPack
         BAL     .ret
 .copy:
-        L       ER0, BcdWDst
-        MOV     ER2, ER8
-        BL      BcdCopy
-        BAL     .ok
+        BL      BcdDstCopy
+        BAL     .ret
 .zero:
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-.ok:
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
 .ret:
         POP     XR8
         POP     PC
