@@ -331,6 +331,20 @@ BcdCopy:
         MOV     R4, #10
         B       BcdBufCopy
 
+; BcdWAFromEr8: BcdWA (18 bytes) = 9 zero bytes, the mantissa of the number at ER8, a zero
+; byte: room below for the digits shifted out and above for a carry out of d0. Clobbers ER0,
+; ER2, R4, R5.
+BcdWAFromEr8:
+        PUSH    LR
+        LoadEr0 BcdWA
+        MOV     R4, #18
+        BL      BcdBufZero
+        LoadEr0 BcdWA+9
+        MOV     ER2, ER8
+        MOV     R4, #8
+        BL      BcdBufCopy
+        POP     PC
+
 ; The quick ends of the operations that keep their destination in BcdWDst: BcdDstCopy copies
 ; the number at ER8 there, BcdDstZero writes 0 there; both return success (R0 = 0, C = 0).
 ; Clobber R0-R5.
@@ -517,13 +531,7 @@ BcdAddCore:
         B       .copya
 .near:
         ST      R0, BcdWCnt
-        LoadEr0 BcdWA
-        MOV     R4, #18
-        BL      BcdBufZero
-        LoadEr0 BcdWA+9
-        MOV     ER2, ER8
-        MOV     R4, #8
-        BL      BcdBufCopy
+        BL      BcdWAFromEr8
         LoadEr0 BcdWB
         MOV     R4, #18
         BL      BcdBufZero
@@ -998,14 +1006,7 @@ BcdRound:
         BL      BcdDstCopy
         BAL     .ret
 .nz:
-    ; BcdWA = [9 zero bytes][mantissa][0], so a carry out of d0 has room
-        LoadEr0 BcdWA
-        MOV     R4, #18
-        BL      BcdBufZero
-        LoadEr0 BcdWA+9
-        MOV     ER2, ER8
-        MOV     R4, #8
-        BL      BcdBufCopy
+        BL      BcdWAFromEr8
     ; add 5 at digit n (byte 16 - n/2, high nibble when n is even)
         MOV     R6, R10
         SRL     R6, #1
@@ -1101,13 +1102,7 @@ BcdFracPart:
         BLTS    .copy
         CMP     R0, #14
         BGES    .zero
-        LoadEr0 BcdWA
-        MOV     R4, #18
-        BL      BcdBufZero
-        LoadEr0 BcdWA+9
-        MOV     ER2, ER8
-        MOV     R4, #8
-        BL      BcdBufCopy
+        BL      BcdWAFromEr8
         LoadEr0 BcdWA+9
         L       R2, 8[ER8]
         ADD     R2, #1
