@@ -345,6 +345,15 @@ BcdWAFromEr8:
         BL      BcdBufCopy
         POP     PC
 
+; BcdPackWA: BcdPack of BcdWA as BcdWAFromEr8 lays it out, with the exponent of the number at
+; ER8 and the sign R4.
+BcdPackWA:
+        LoadEr0 BcdWA+2
+        L       R2, 8[ER8]
+        EXTBW   ER2
+        ADD     ER2, #2
+        B       BcdPack
+
 ; The quick ends of the operations that keep their destination in BcdWDst: BcdDstCopy copies
 ; the number at ER8 there, BcdDstZero writes 0 there; both return success (R0 = 0, C = 0).
 ; Clobber R0-R5.
@@ -576,12 +585,8 @@ BcdAddCore:
         XOR     R0, #1
         ST      R0, BcdWSign
 .pack:
-        LoadEr0 BcdWA+2
-        L       R2, 8[ER8]
-        EXTBW   ER2
-        ADD     ER2, #2
         L       R4, BcdWSign
-        BL      BcdPack
+        BL      BcdPackWA
         POP     XR8
         POP     PC
 .copya:
@@ -1041,12 +1046,8 @@ BcdRound:
         BEQ     .pack
         Call1 BcdBufZero, BcdWA+9
 .pack:
-        LoadEr0 BcdWA+2
-        L       R2, 8[ER8]
-        EXTBW   ER2
-        ADD     ER2, #2
         L       R4, 9[ER8]
-        BL      BcdPack
+        BL      BcdPackWA
 .ret:
         POP     XR8
         POP     PC
@@ -1107,12 +1108,8 @@ BcdFracPart:
         L       R2, 8[ER8]
         ADD     R2, #1
         BL      BcdClearTop
-        LoadEr0 BcdWA+2
-        L       R2, 8[ER8]
-        EXTBW   ER2
-        ADD     ER2, #2
         L       R4, 9[ER8]
-        BL      BcdPack
+        BL      BcdPackWA
         BAL     .ret
 .copy:
         BL      BcdDstCopy
