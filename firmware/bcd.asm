@@ -63,6 +63,20 @@ BcdErrMath  equ 1           ; R0 after an overflow or a division by zero
         ST      R0, \dst
     endm
 
+; Bytes 0-7 of an unrolled carry chain from C = 0: op on dst+k\at and src+k, k = 0..7. at is
+; empty, or an index that the displacements are taken from ([ER6]).
+    macro BcdChain8 op, dst, src, at
+        RC
+        \op \dst+0\at, \src+0
+        \op \dst+1\at, \src+1
+        \op \dst+2\at, \src+2
+        \op \dst+3\at, \src+3
+        \op \dst+4\at, \src+4
+        \op \dst+5\at, \src+5
+        \op \dst+6\at, \src+6
+        \op \dst+7\at, \src+7
+    endm
+
 ; One byte of an unrolled shift left by a digit: the byte at addr takes its low digit from the
 ; high digit of the byte below.
     macro BcdShlAt addr
@@ -299,11 +313,7 @@ BcdPack:
         POP     XR8
         POP     PC
 .zero:
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
         POP     XR8
         POP     PC
 .overflow:
@@ -320,6 +330,48 @@ BcdPack:
 BcdCopy:
         MOV     R4, #10
         B       BcdBufCopy
+
+; BcdWAFromEr8: BcdWA (18 bytes) = 9 zero bytes, the mantissa of the number at ER8, a zero
+; byte: room below for the digits shifted out and above for a carry out of d0. Clobbers ER0,
+; ER2, R4, R5.
+BcdWAFromEr8:
+        PUSH    LR
+        LoadEr0 BcdWA
+        MOV     R4, #18
+        BL      BcdBufZero
+        LoadEr0 BcdWA+9
+        MOV     ER2, ER8
+        MOV     R4, #8
+        BL      BcdBufCopy
+        POP     PC
+
+; BcdPackWA: BcdPack of BcdWA as BcdWAFromEr8 lays it out, with the exponent of the number at
+; ER8 and the sign R4.
+BcdPackWA:
+        LoadEr0 BcdWA+2
+        L       R2, 8[ER8]
+        EXTBW   ER2
+        ADD     ER2, #2
+        B       BcdPack
+
+; The quick ends of the operations that keep their destination in BcdWDst: BcdDstCopy copies
+; the number at ER8 there, BcdDstZero writes 0 there; both return success (R0 = 0, C = 0).
+; Clobber R0-R5.
+BcdDstCopy:
+        PUSH    LR
+        L       ER0, BcdWDst
+        MOV     ER2, ER8
+        BL      BcdCopy
+        BAL     BcdDstDone
+BcdDstZero:
+        PUSH    LR
+        L       ER0, BcdWDst
+        MOV     R4, #10
+        BL      BcdBufZero
+BcdDstDone:
+        MOV     R0, #0
+        RC
+        POP     PC
 
 ; BcdIsZero: ER0 = number. Returns R0 = 1 when it is 0, else R0 = 0. Clobbers ER0, R2, R4.
 BcdIsZero:
@@ -488,13 +540,7 @@ BcdAddCore:
         B       .copya
 .near:
         ST      R0, BcdWCnt
-        LoadEr0 BcdWA
-        MOV     R4, #18
-        BL      BcdBufZero
-        LoadEr0 BcdWA+9
-        MOV     ER2, ER8
-        MOV     R4, #8
-        BL      BcdBufCopy
+        BL      BcdWAFromEr8
         LoadEr0 BcdWB
         MOV     R4, #18
         BL      BcdBufZero
@@ -539,20 +585,12 @@ BcdAddCore:
         XOR     R0, #1
         ST      R0, BcdWSign
 .pack:
-        LoadEr0 BcdWA+2
-        L       R2, 8[ER8]
-        EXTBW   ER2
-        ADD     ER2, #2
         L       R4, BcdWSign
-        BL      BcdPack
+        BL      BcdPackWA
         POP     XR8
         POP     PC
 .copya:
-        L       ER0, BcdWDst
-        MOV     ER2, ER8
-        BL      BcdCopy
-        MOV     R0, #0
-        RC
+        BL      BcdDstCopy
         POP     XR8
         POP     PC
 
@@ -634,11 +672,7 @@ BcdMul:
         POP     XR8
         POP     PC
 .zero:
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
         POP     XR12
         POP     XR8
         POP     PC
@@ -648,15 +682,7 @@ BcdMul:
     macro BcdMulAddFrom src
         MOV     R6, R12
         MOV     R7, #0
-        RC
-        BcdAddcAt BcdWN+0[ER6], \src+0
-        BcdAddcAt BcdWN+1[ER6], \src+1
-        BcdAddcAt BcdWN+2[ER6], \src+2
-        BcdAddcAt BcdWN+3[ER6], \src+3
-        BcdAddcAt BcdWN+4[ER6], \src+4
-        BcdAddcAt BcdWN+5[ER6], \src+5
-        BcdAddcAt BcdWN+6[ER6], \src+6
-        BcdAddcAt BcdWN+7[ER6], \src+7
+        BcdChain8 BcdAddcAt, BcdWN, \src, [ER6]
         BGE     .done
         LoadEr0 BcdWN+8
         ADD     ER0, ER6
@@ -698,11 +724,7 @@ BcdDiv:
         BL      BcdIsZero
         CMP     R0, #0
         BEQ     .anz
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
         B       .ret
 .anz:
         L       R0, 9[ER8]
@@ -736,15 +758,7 @@ BcdDiv:
 .digit:
         MOV     R13, #0
 .try:
-        RC
-        BcdSubcAt BcdWA+0, BcdWB+0
-        BcdSubcAt BcdWA+1, BcdWB+1
-        BcdSubcAt BcdWA+2, BcdWB+2
-        BcdSubcAt BcdWA+3, BcdWB+3
-        BcdSubcAt BcdWA+4, BcdWB+4
-        BcdSubcAt BcdWA+5, BcdWB+5
-        BcdSubcAt BcdWA+6, BcdWB+6
-        BcdSubcAt BcdWA+7, BcdWB+7
+        BcdChain8 BcdSubcAt, BcdWA, BcdWB
         BcdSubcAt BcdWA+8, BcdWB+8
         BLT     .restore
         ADD     R13, #1
@@ -754,15 +768,7 @@ BcdDiv:
         MOV     R13, #9
         BAL     .store
 .restore:
-        RC
-        BcdAddcAt BcdWA+0, BcdWB+0
-        BcdAddcAt BcdWA+1, BcdWB+1
-        BcdAddcAt BcdWA+2, BcdWB+2
-        BcdAddcAt BcdWA+3, BcdWB+3
-        BcdAddcAt BcdWA+4, BcdWB+4
-        BcdAddcAt BcdWA+5, BcdWB+5
-        BcdAddcAt BcdWA+6, BcdWB+6
-        BcdAddcAt BcdWA+7, BcdWB+7
+        BcdChain8 BcdAddcAt, BcdWA, BcdWB
         BcdAddcAt BcdWA+8, BcdWB+8
 .store:
         MOV     R4, R13
@@ -1002,21 +1008,10 @@ BcdRound:
         MOV     R10, R4
         L       R0, 7[ER8]
         BNE     .nz
-        L       ER0, BcdWDst
-        MOV     ER2, ER8
-        BL      BcdCopy
-        MOV     R0, #0
-        RC
+        BL      BcdDstCopy
         BAL     .ret
 .nz:
-    ; BcdWA = [9 zero bytes][mantissa][0], so a carry out of d0 has room
-        LoadEr0 BcdWA
-        MOV     R4, #18
-        BL      BcdBufZero
-        LoadEr0 BcdWA+9
-        MOV     ER2, ER8
-        MOV     R4, #8
-        BL      BcdBufCopy
+        BL      BcdWAFromEr8
     ; add 5 at digit n (byte 16 - n/2, high nibble when n is even)
         MOV     R6, R10
         SRL     R6, #1
@@ -1051,12 +1046,8 @@ BcdRound:
         BEQ     .pack
         Call1 BcdBufZero, BcdWA+9
 .pack:
-        LoadEr0 BcdWA+2
-        L       R2, 8[ER8]
-        EXTBW   ER2
-        ADD     ER2, #2
         L       R4, 9[ER8]
-        BL      BcdPack
+        BL      BcdPackWA
 .ret:
         POP     XR8
         POP     PC
@@ -1112,36 +1103,19 @@ BcdFracPart:
         BLTS    .copy
         CMP     R0, #14
         BGES    .zero
-        LoadEr0 BcdWA
-        MOV     R4, #18
-        BL      BcdBufZero
-        LoadEr0 BcdWA+9
-        MOV     ER2, ER8
-        MOV     R4, #8
-        BL      BcdBufCopy
+        BL      BcdWAFromEr8
         LoadEr0 BcdWA+9
         L       R2, 8[ER8]
         ADD     R2, #1
         BL      BcdClearTop
-        LoadEr0 BcdWA+2
-        L       R2, 8[ER8]
-        EXTBW   ER2
-        ADD     ER2, #2
         L       R4, 9[ER8]
-        BL      BcdPack
+        BL      BcdPackWA
         BAL     .ret
 .copy:
-        L       ER0, BcdWDst
-        MOV     ER2, ER8
-        BL      BcdCopy
-        BAL     .ok
+        BL      BcdDstCopy
+        BAL     .ret
 .zero:
-        L       ER0, BcdWDst
-        MOV     R4, #10
-        BL      BcdBufZero
-.ok:
-        MOV     R0, #0
-        RC
+        BL      BcdDstZero
 .ret:
         POP     XR8
         POP     PC

@@ -15,6 +15,19 @@ StartupCode:
         ST      R0, SFR_DSR
         B       FirmwareMain
 
+; The copy loop of an initial-data entry, by units of step bytes through reg (R10 or ER10),
+; then on to the next entry.
+    macro InitCopyRun reg, step
+.run\@:
+        L       \reg, R6:[ER0]
+        ST      \reg, R7:[ER2]
+        ADD     ER0, #\step
+        ADD     ER2, #\step
+        ADD     ER4, #-\step
+        BNE     .run\@
+        BAL     .entry
+    endm
+
 ; Copies the entries of the initial-data table (2:InitDataTable): source offset, destination
 ; offset, byte count (words), source and destination data segments (bytes). A source offset
 ; of 0xFFFF ends the table; a count of 0 skips the entry; an even destination and count copy
@@ -39,21 +52,9 @@ CopyInitialData:
         TB      R10.0
         BNE     .bytes
 .words:
-        L       ER10, R6:[ER0]
-        ST      ER10, R7:[ER2]
-        ADD     ER0, #2
-        ADD     ER2, #2
-        ADD     ER4, #-2
-        BNE     .words
-        BAL     .entry
+        InitCopyRun ER10, 2
 .bytes:
-        L       R10, R6:[ER0]
-        ST      R10, R7:[ER2]
-        ADD     ER0, #1
-        ADD     ER2, #1
-        ADD     ER4, #-1
-        BNE     .bytes
-        BAL     .entry
+        InitCopyRun R10, 1
 .done:
         RT
 

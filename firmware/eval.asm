@@ -47,6 +47,9 @@ EvalSkip:
         ST      R0, EvalPos
         RT
 
+; Fails with a Syntax ERROR at the token being read, C = 1.
+EvalSyntax:
+        MOV     R0, #EVAL_SYNTAX
 ; Fails with error R0 at the token being read: records both, C = 1.
 EvalFail:
         L       R1, EvalPos
@@ -69,6 +72,22 @@ EvalCheckBreak:
 .go:
         RC
         POP     PC
+
+; The rest of an operator's step in EvalExpr and EvalTerm, and their end: operand reads the
+; right operand into the record at SP, EvalApplyOp combines, and the loop goes on. A macro, not
+; a call: a return address more on every bracket level would lower the nesting the stack holds.
+    macro EvalRightOperand operand
+        BL      EvalCheckBreak
+        BLT     .fail
+        CallOnStack \operand
+        BLT     .fail
+        BL      EvalApplyOp
+        BGE     .loop
+.fail:
+        ADD     SP, #NUM_SIZE
+        POP     XR8
+        POP     PC
+    endm
 
 ; ER0 = dst. expr := term { ('+' | '-') term }
 EvalExpr:
@@ -97,16 +116,7 @@ EvalExpr:
         MOV     R10, R0
         L       R11, EvalPos
         BL      EvalSkip
-        BL      EvalCheckBreak
-        BLT     .fail
-        CallOnStack EvalTerm
-        BLT     .fail
-        BL      EvalApplyOp
-        BGE     .loop
-.fail:
-        ADD     SP, #NUM_SIZE
-        POP     XR8
-        POP     PC
+        EvalRightOperand EvalTerm
 
 ; ER0 = dst. term := unary { (x | divide) unary }
 EvalTerm:
@@ -136,16 +146,7 @@ EvalTerm:
         MOV     R10, #T_MUL
         L       R11, EvalPos
 .right:
-        BL      EvalCheckBreak
-        BLT     .fail
-        CallOnStack EvalUnary
-        BLT     .fail
-        BL      EvalApplyOp
-        BGE     .loop
-.fail:
-        ADD     SP, #NUM_SIZE
-        POP     XR8
-        POP     PC
+        EvalRightOperand EvalUnary
 
 ; The binary step of EvalExpr and EvalTerm: ER8 = ER8 (R10) the number at SP (the caller's
 ; right operand), R10 = '+', '-', T_MUL or T_DIV. An overflow or a division by zero is a Math
@@ -487,8 +488,7 @@ EvalPrimary:
         BL      EvalFailAt
         BAL     .done
 .syntax:
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
 .done:
         POP     XR8
         POP     PC
@@ -597,8 +597,7 @@ EvalPolRec:
         RC
         BAL     .done
 .syntax:
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
         BAL     .done
 .failed:
         MOV     R1, R11
@@ -645,8 +644,7 @@ EvalFraction:
         BL      EvalPeek
         CMP     R0, #T_FRAC
         BNE     .whole
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
         BAL     .done
 .whole:
         RC
@@ -800,8 +798,7 @@ EvalNumberText:
         RC
         BAL     .done
 .syntax:
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
 .done:
         POP     XR8
         POP     PC
@@ -828,8 +825,7 @@ EvaluateInput:
         BLT     .error
         BL      EvalPeek
         BEQ     .result
-        MOV     R0, #EVAL_SYNTAX
-        BL      EvalFail
+        BL      EvalSyntax
         BAL     .error
 .result:
         Call2 BcdCopy, VarAns, EvalAcc

@@ -111,6 +111,15 @@ FuncErrBreak    equ 2
         Call1 BcdCopy, FnY
     endm
 
+; fn with ER0 = d, ER2 = the number at ER10 (where the exp and log cores keep their
+; argument), ER4 = b.
+    macro FnCallX fn, d, b
+        LoadEr0 \d
+        MOV     ER2, ER10
+        LoadEr4 \b
+        BL      \fn
+    endm
+
 ; Stores R4 (the angle unit) as 0..2.
     macro FnSetUnit
         CMP     R4, #3

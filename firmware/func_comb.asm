@@ -31,8 +31,9 @@ FuncFact:
 .bad:
         B       FuncMathError
 
-; FnCheckNR: FnX = n, FnY = r must be whole, 0 <= r <= n < 1e10.
-FnCheckNR:
+; FnStartNR: FnX = n, FnY = r must be whole, 0 <= r <= n < 1e10. Then the start of the
+; product of nPr and nCr: FnR = 1, FnH1 (the factors counted) = 0.
+FnStartNR:
         PUSH    LR
         Call1 FnIsInt, FnX
         CMP     R0, #0
@@ -48,6 +49,10 @@ FnCheckNR:
         Call2 BcdCompare, FnY, FnX
         CMP     R0, #1
         BEQ     .bad
+        Call2 BcdCopy, FnR, FnkOne
+        LoadEr0 FnH1
+        MOV     R4, #10
+        BL      BcdBufZero
         POP     PC
 .bad:
         B       FuncMathError
@@ -57,11 +62,7 @@ FuncNPr:
         FnEnter
         FnLoadX
         FnLoadY
-        BL      FnCheckNR
-        Call2 BcdCopy, FnR, FnkOne
-        LoadEr0 FnH1
-        MOV     R4, #10
-        BL      BcdBufZero
+        BL      FnStartNR
 .loop:
         Call2 BcdCompare, FnH1, FnY
         CMP     R0, #0
@@ -80,7 +81,7 @@ FuncNCr:
         FnEnter
         FnLoadX
         FnLoadY
-        BL      FnCheckNR
+        BL      FnStartNR
         Call3 FnSub, FnH3, FnX, FnY
         Call2 BcdCompare, FnH3, FnY
         CMP     R0, #0xFF
@@ -88,10 +89,6 @@ FuncNCr:
         Call2 BcdCopy, FnH3, FnY
 .small:
         Call3 FnSub, FnH4, FnX, FnH3
-        Call2 BcdCopy, FnR, FnkOne
-        LoadEr0 FnH1
-        MOV     R4, #10
-        BL      BcdBufZero
 .loop:
         Call2 BcdCompare, FnH1, FnH3
         CMP     R0, #0

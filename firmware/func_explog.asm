@@ -22,10 +22,7 @@ FnExpSmall:
         PUSH    ER0
     ; s = r - j/10 (exact)
         FnScale FnE5, -1
-        LoadEr0 FnE5
-        MOV     ER2, ER10
-        LoadEr4 FnE5
-        BL      FnSub
+        FnCallX FnSub, FnE5, FnE5
         LoadEr0 FnE6
         LoadEr2 FnE5
         LoadEr4 FnkInvFact
@@ -83,19 +80,13 @@ FnExpAny:
         B       FuncMathError
 .inrange:
     ; k = floor(x / ln 10)
-        LoadEr0 FnE1
-        MOV     ER2, ER10
-        LoadEr4 FnkLn10
-        BL      FnDiv
+        FnCallX FnDiv, FnE1, FnkLn10
         Call2 FnFloor, FnE2, FnE1
         Call1 FnToSmallInt, FnE2
         MOV     ER12, ER0
     ; r = (x - k ln10a) - k ln10b
         Call3 FnMul, FnE1, FnE2, FnkLn10a
-        LoadEr0 FnE3
-        MOV     ER2, ER10
-        LoadEr4 FnE1
-        BL      FnSub
+        FnCallX FnSub, FnE3, FnE1
         Call3 FnMul, FnE1, FnE2, FnkLn10b
         Call3 FnSub, FnE3, FnE3, FnE1
         Call3 FnAdd, FnE3, FnE3, FnExpLow
@@ -143,10 +134,7 @@ FnTenPowCore:
         BL      FnFloor
         Call1 FnToSmallInt, FnE2
         MOV     ER12, ER0
-        LoadEr0 FnE3
-        MOV     ER2, ER10
-        LoadEr4 FnE2
-        BL      FnSub
+        FnCallX FnSub, FnE3, FnE2
         Call3 FnMul, FnE3, FnE3, FnkLn10
         Call2 FnExpSmall, FnE4, FnE3
         BAL     FnExpOut
@@ -173,10 +161,7 @@ FnLn1pSmall:
         LoadEr0 FnE5
         LoadEr4 FnkTwo
         BL      FnAdd
-        LoadEr0 FnE5
-        MOV     ER2, ER10
-        LoadEr4 FnE5
-        BL      FnDiv
+        FnCallX FnDiv, FnE5, FnE5
     ; FnE7 = s^2 (1/3 + s^2/5 + ...)
         Call3 FnMul, FnE6, FnE5, FnE5
         LoadEr0 FnE7
@@ -188,14 +173,8 @@ FnLn1pSmall:
     ; remainder r = u - 2 s - s u from 7-digit halves s = s1 + s2, u = u1 + u2 (the first
     ; steps are exact, the rest is small)
         Call3 FnSplit, FnA1, FnE5, FnA2
-        LoadEr0 FnA3
-        MOV     ER2, ER10
-        LoadEr4 FnA4
-        BL      FnSplit
-        LoadEr0 FnWI
-        MOV     ER2, ER10
-        LoadEr4 FnA1
-        BL      FnSub
+        FnCallX FnSplit, FnA3, FnA4
+        FnCallX FnSub, FnWI, FnA1
         Call3 FnSub, FnWI, FnWI, FnA1
         Call3 FnMul, FnE6, FnA1, FnA3
         Call3 FnSub, FnWI, FnWI, FnE6
@@ -208,10 +187,7 @@ FnLn1pSmall:
         Call3 FnMul, FnE6, FnA2, FnA4
         Call3 FnSub, FnWI, FnWI, FnE6
     ; the rounding of s: r / (2 + u)
-        LoadEr0 FnE6
-        MOV     ER2, ER10
-        LoadEr4 FnkTwo
-        BL      FnAdd
+        FnCallX FnAdd, FnE6, FnkTwo
         Call3 FnDiv, FnWI, FnWI, FnE6
     ; t = 2s and its rounding (s - t) + s
         Call3 FnAdd, FnA1, FnE5, FnE5
@@ -376,10 +352,7 @@ FnLn1p:
         BL      FnLn1pSmall
         BAL     .ret
 .large:
-        LoadEr0 FnE1
-        MOV     ER2, ER10
-        LoadEr4 FnkOne
-        BL      FnAdd
+        FnCallX FnAdd, FnE1, FnkOne
     ; FnLnCore writes FnE1 before it is done with its argument: pass a copy
         Call2 BcdCopy, FnH5, FnE1
         MOV     ER0, ER8

@@ -5,10 +5,12 @@
 ; Roots.
 ; ---------------------------------------------------------------------------------------------
 
-; FnRootArg: FnE1 = x (ER2); Z set when x = 0, which is its own root: the destination (ER8)
-; is x then. Shared by FnSqrtCore and FnCbrtCore.
+; FnRootArg: ER8 = the destination (ER0), FnE1 = x (ER2); Z set when x = 0, which is its own
+; root: the destination is x then. Shared by FnSqrtCore and FnCbrtCore (after their PUSH LR,
+; XR8, XR12).
 FnRootArg:
         PUSH    LR
+        MOV     ER8, ER0
         Call1 BcdCopy, FnE1
         L       R0, FnE1+7
         BNE     .done
@@ -25,9 +27,8 @@ FnSqrtCore:
         PUSH    LR
         PUSH    XR8
         PUSH    XR12
-        MOV     ER8, ER0
         BL      FnRootArg
-        BEQ     .ret
+        BEQ     FnRootRet
     ; e = 2k + (0 or 1): the mantissa keeps the odd part
         L       R0, FnE1+8
         MOV     R12, R0
@@ -50,13 +51,16 @@ FnSqrtCore:
         Call3 FnMul, FnE2, FnE3, FnkHalf
         ADD     R13, #-1
         BNE     .iter
+; The end FnSqrtCore and FnCbrtCore share (after their PUSH LR, XR8, XR12): FnRootOut: the
+; destination (ER8) = FnE2 x 10^R12; FnRootRet: only the return.
+FnRootOut:
         MOV     R2, R12
         EXTBW   ER2
         Call1 FnAddExp, FnE2
         MOV     ER0, ER8
         LoadEr2 FnE2
         BL      BcdCopy
-.ret:
+FnRootRet:
         POP     XR12
         POP     XR8
         POP     PC
@@ -67,9 +71,8 @@ FnCbrtCore:
         PUSH    LR
         PUSH    XR8
         PUSH    XR12
-        MOV     ER8, ER0
         BL      FnRootArg
-        BEQ     .ret
+        BEQ     FnRootRet
         L       R14, FnE1+9
         MOV     R0, #0
         ST      R0, FnE1+9
@@ -108,17 +111,9 @@ FnCbrtCore:
         Call3 FnDiv, FnE2, FnE3, FnE4
         ADD     R13, #-1
         BNE     .iter
-        MOV     R2, R12
-        EXTBW   ER2
-        Call1 FnAddExp, FnE2
+    ; the sign before the scaling: with k in -33..33 the root's exponent stays in range
         ST      R14, FnE2+9
-        MOV     ER0, ER8
-        LoadEr2 FnE2
-        BL      BcdCopy
-.ret:
-        POP     XR12
-        POP     XR8
-        POP     PC
+        BAL     FnRootOut
 
 ; ---------------------------------------------------------------------------------------------
 ; Public routines: roots and powers.

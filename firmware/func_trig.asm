@@ -423,6 +423,16 @@ FnAbsXY:
         CMP     R0, #0xFF
         POP     PC
 
+; FnQuarterY: FnR2 = a quarter turn with the sign of FnY (Pol's angle on and near the y axis).
+FnQuarterY:
+        PUSH    LR
+        Call1 FnQuarterTo, FnR2
+        L       R0, FnY+9
+        BEQ     .done
+        Call2 BcdNegate, FnR2, FnR2
+.done:
+        POP     PC
+
 ; FuncPol: ER0 = dst (two records: r, then theta), ER2 = x, stack word = y, R4 = unit.
 ; r = sqrt(x^2 + y^2) without squaring the larger one; theta in (-half turn, half turn].
 ; Pol(0, 0) gives r = 0, theta = 0.
@@ -452,10 +462,7 @@ FuncPol:
     ; theta
         L       R0, FnX+7
         BNE     .xnz
-        Call1 FnQuarterTo, FnR2
-        L       R0, FnY+9
-        BEQ     .out
-        Call2 BcdNegate, FnR2, FnR2
+        BL      FnQuarterY
         B       FuncDone2
 .xnz:
     ; |y| > |x|: a quarter turn (with y's sign) - atan(x / y), so that y / x cannot overflow
@@ -464,11 +471,7 @@ FuncPol:
         Call3 FnDiv, FnH1, FnX, FnY
         Call2 FnAtanCore, FnH2, FnH1
         Call2 FnToUnit, FnH3, FnH2
-        Call1 FnQuarterTo, FnR2
-        L       R0, FnY+9
-        BEQ     .steep
-        Call2 BcdNegate, FnR2, FnR2
-.steep:
+        BL      FnQuarterY
         Call3 FnSub, FnR2, FnR2, FnH3
         B       FuncDone2
 .flat:
