@@ -139,12 +139,9 @@ class SourceCache {
                 resolved = c;
                 return &f->second;
             }
-            std::ifstream in(c, std::ios::binary);
-            if (in) {
-                std::stringstream ss;
-                ss << in.rdbuf();
+            if (std::string text; ReadFile(c, text)) {
                 resolved = c;
-                return &(files_[c] = ss.str());
+                return &(files_[c] = std::move(text));
             }
         }
         return nullptr;
@@ -669,17 +666,24 @@ Result Assemble(std::string_view source, const Options& options) {
     return result;
 }
 
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
 Result AssembleFile(const std::string& path, Options options) {
     options.fileName = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFile(path, text)) {
         Result r;
         r.errors.push_back({path, 0, "cannot open the file"});
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Assemble(ss.str(), options);
+    return Assemble(text, options);
 }
 
 }  // namespace u8asm
