@@ -8,10 +8,6 @@
 namespace u8sim::test {
 namespace {
 
-void RunTable(const std::vector<InstructionCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(RunCase(c), "") << c.name;
-}
-
 struct ConditionCase {
     unsigned cond;
     const char* flags;
