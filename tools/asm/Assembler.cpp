@@ -58,21 +58,13 @@ std::string HexAddress(int64_t v) {
 
 // Removes a ';' comment (outside strings and character literals).
 std::string StripComment(const std::string& line) {
-    char quote = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quote) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ';') {
-            return line.substr(0, i);
-        }
-    }
-    return line;
+    size_t end = line.size();
+    ForUnquoted(line, [&](size_t i, char c) {
+        if (c != ';') return true;
+        end = i;
+        return false;
+    });
+    return line.substr(0, end);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
