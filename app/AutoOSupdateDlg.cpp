@@ -18,16 +18,12 @@ constexpr const char* kDisable = "Disable Auto Notification of Update.";
 }  // namespace
 
 AutoOSupdateDlg::AutoOSupdateDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    : QDialog(parent, kTitleAndCloseOnly | Qt::MSWindowsFixedSizeDialogHint) {
     setFont(DialogTemplateFont());
     const DialogUnits du(font());
     setFixedSize(du.Size(211, 113));
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setGeometry(du.Rect(81, 91, 50, 14));
-    okButton->setDefault(true);
-    okButton->setAutoDefault(true);
+    okButton = AddDefaultButton(this, QStringLiteral("OK"), du.Rect(81, 91, 50, 14));
     connect(okButton, &QPushButton::clicked, this, &AutoOSupdateDlg::accept);
 
     const auto text = [&](int x, int y, int cx, int cy) {

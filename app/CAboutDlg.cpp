@@ -16,8 +16,7 @@ QString MakeAboutCaption() {
 }
 
 CAboutDlg::CAboutDlg(U8Control& coreToRead, QWidget* parent) : QDialog(parent), core(coreToRead) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(kTitleAndCloseOnly);
     setFont(DialogTemplateFont("Arial", 8));
     const DialogUnits du(font());
     setFixedSize(du.Size(279, 185));
@@ -37,10 +36,7 @@ CAboutDlg::CAboutDlg(U8Control& coreToRead, QWidget* parent) : QDialog(parent), 
     link = new CUrlLinkedStaticText(this);
     link->setGeometry(du.Rect(155, 119, 117, 8));
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setGeometry(du.Rect(114, 164, 50, 14));
-    okButton->setDefault(true);
-    okButton->setAutoDefault(true);
+    okButton = AddDefaultButton(this, QStringLiteral("OK"), du.Rect(114, 164, 50, 14));
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     OnInitDialog();

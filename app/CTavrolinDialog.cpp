@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-CTavrolinDialog::CTavrolinDialog(QWidget* parent) : QDialog(parent) {}
+#include "DialogUnits.h"
+
+CTavrolinDialog::CTavrolinDialog(QWidget* parent) : QDialog(parent) { setWindowFlags(kTitleAndCloseOnly); }
 
 bool CTavrolinDialog::SetModalDialog(bool query, bool active, QWidget* dialog) {
     if (query) return locked_;
@@ -85,14 +87,15 @@ bool CTavrolinDialog::event(QEvent* e) {
 
 void CTavrolinDialog::moveEvent(QMoveEvent* e) {
     QDialog::moveEvent(e);
-    if (locked_)
-        RestoreKeptRect();
-    else
-        keptRect_ = WindowRect();
+    KeepOrRestoreRect();
 }
 
 void CTavrolinDialog::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    KeepOrRestoreRect();
+}
+
+void CTavrolinDialog::KeepOrRestoreRect() {
     if (locked_)
         RestoreKeptRect();
     else

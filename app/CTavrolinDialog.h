@@ -11,6 +11,7 @@
 class CTavrolinDialog : public QDialog {
     Q_OBJECT
   public:
+    // Framed with a title and a close box only.
     explicit CTavrolinDialog(QWidget* parent = nullptr);
 
     QWidget* GetModalDialog() const { return modalDialog_; }
@@ -31,6 +32,11 @@ class CTavrolinDialog : public QDialog {
     // Width and height of the title bar and borders (of FrameMargins).
     QSize FrameBorder() const;
 
+  public slots:
+    // Enter and Escape (the dialog's OK and Cancel) never close a tool window.
+    void accept() override {}
+    void reject() override {}
+
   protected:
     // Puts the window at r once its real frame is known; windows that size themselves to their
     // content mark the move as their own.
@@ -44,6 +50,9 @@ class CTavrolinDialog : public QDialog {
   private:
     void HandFocusToModal();
     void RestoreKeptRect();
+    // After a move or resize: while locked the window goes back to where it was, otherwise the
+    // new rectangle is the one to keep.
+    void KeepOrRestoreRect();
     void ApplyOnceFramed();
     QRect ClientRectFor(const WinRect& r) const;
 

@@ -1,6 +1,7 @@
 #include "DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QPushButton>
 
 namespace {
 // The average width of the Latin letters, as Windows measures a dialog font's base unit.
@@ -19,4 +20,12 @@ QFont DialogTemplateFont(const char* family, int points) {
     QFont font(QString::fromLatin1(family), points);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+QPushButton* AddDefaultButton(QWidget* dialog, const QString& text, const QRect& r) {
+    auto* button = new QPushButton(text, dialog);
+    button->setGeometry(r);
+    button->setDefault(true);
+    button->setAutoDefault(true);
+    return button;
 }

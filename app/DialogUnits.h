@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QRect>
 
+class QPushButton;
+class QWidget;
+
 struct DialogUnits {
     explicit DialogUnits(const QFont& font);
     int X(int units) const { return (units * baseX + 2) / 4; }
@@ -16,5 +19,13 @@ struct DialogUnits {
     int baseY;  // character height of the font, pixels
 };
 
+// The frame of the dialogs and tool windows: a title and a close box, no minimise or maximise box.
+inline constexpr Qt::WindowFlags kTitleAndCloseOnly = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                      Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                      Qt::WindowCloseButtonHint;
+
 // The font the dialogs are laid out in ("Arial" 8, or the family that fontconfig puts in its place).
 QFont DialogTemplateFont(const char* family = "Arial", int points = 8);
+
+// The dialog's default button at r: Enter presses it.
+QPushButton* AddDefaultButton(QWidget* dialog, const QString& text, const QRect& r);

@@ -7,17 +7,13 @@
 #include "DialogUnits.h"
 
 ErrorDialog::ErrorDialog(QWidget* parent, const QString& msg) : QDialog(parent), message(msg) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(kTitleAndCloseOnly);
     setWindowTitle(QStringLiteral("Error"));
     setFont(DialogTemplateFont("Arial", 10));
     const DialogUnits du(font());
     setFixedSize(du.Size(196, 82));
 
-    yes = new QPushButton(QStringLiteral("&Yes"), this);
-    yes->setGeometry(du.Rect(32, 57, 50, 18));
-    yes->setDefault(true);
-    yes->setAutoDefault(true);
+    yes = AddDefaultButton(this, QStringLiteral("&Yes"), du.Rect(32, 57, 50, 18));
     no = new QPushButton(QStringLiteral("&No"), this);
     no->setGeometry(du.Rect(113, 57, 50, 18));
     no->setAutoDefault(false);

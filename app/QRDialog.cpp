@@ -29,8 +29,6 @@ int UnitOf(int version) { return version == 3 ? 58 : 61; }
 }  // namespace
 
 QRDialog::QRDialog(CTavrolinEmulatorDlg* parent) : CTavrolinDialog(parent), parentWnd(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     // The keyboard stays with the calculator when the window appears.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::StrongFocus);

@@ -78,11 +78,6 @@ class QRDialog : public CTavrolinDialog {
     void mousePressEvent(QMouseEvent* e) override;
     bool focusNextPrevChild(bool next) override;
 
-  public slots:
-    // Enter and Esc never close the window.
-    void accept() override {}
-    void reject() override {}
-
   private:
     void SetZoom(int z);
     // The base's placing, with the resize it makes taken as the program's, not a user's drag.

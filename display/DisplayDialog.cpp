@@ -19,10 +19,8 @@ namespace {
 const QColor kBackground(214, 227, 214);
 }  // namespace
 
-DisplayDialog::DisplayDialog(QWidget* main, bool keylog) : CTavrolinDialog(main), mainWnd(main), keylogEnabled(keylog) {
-    // A title and a close box only: no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+DisplayDialog::DisplayDialog(QWidget* main, bool keylog)
+    : CTavrolinDialog(main), mainWnd(main), keylogEnabled(keylog) {
     setWindowTitle(QStringLiteral("Pop-up Display"));
     setWindowIcon(QIcon(QStringLiteral(":/app/tavrolin-emulator.png")));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -45,11 +45,6 @@ class DisplayDialog : public CTavrolinDialog {
     // The user closed the window; the main window destroys it.
     void closeRequested();
 
-  public slots:
-    // Enter and Escape never close the window.
-    void accept() override {}
-    void reject() override {}
-
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -23,8 +23,6 @@ constexpr int kFaceNameCapacity = 32;
 }  // namespace
 
 KeylogEditor::KeylogEditor(QWidget* parent) : CTavrolinDialog(parent), parentWnd(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     toolbar = new Tavrolin_ToolBar(toolbars::kKeylog, this, strip::kKeylog, 5);
     logEdit = new CmRichEdit(this);

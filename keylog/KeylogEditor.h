@@ -42,11 +42,6 @@ class KeylogEditor : public CTavrolinDialog {
     // A message for the main window, delivered later (queued).
     void postToParent(unsigned message);
 
-  public slots:
-    // Enter and Escape (the dialog's OK and Cancel) do not close the window.
-    void accept() override {}
-    void reject() override {}
-
   protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

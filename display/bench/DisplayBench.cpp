@@ -15,6 +15,14 @@ std::array<uint8_t, 2048> SampleLcd() {
     return lcd;
 }
 
+// Sizes the face to percent of its base size and returns an image of that size to draw into.
+QImage ScaleFace(Keyboard& kb, int percent) {
+    int w = 0, h = 0;
+    kb.GetBaseSize(&w, &h);
+    kb.SetSize(w * percent / 100, h * percent / 100, true);
+    return QImage(std::max(kb.width, 1), std::max(kb.height, 1), QImage::Format_RGB32);
+}
+
 void BM_DrawLcdCompact(benchmark::State& state) {
     DisplayManager dm(true);
     dm.SetSize(static_cast<int>(194 * state.range(0) / 100.0), static_cast<int>(73 * state.range(0) / 100.0),
@@ -30,10 +38,7 @@ BENCHMARK(BM_DrawLcdCompact)->Arg(100)->Arg(199)->Arg(300)->Unit(benchmark::kMic
 
 void BM_DrawLcdOnFace(benchmark::State& state) {
     Keyboard kb;
-    int w = 0, h = 0;
-    kb.GetBaseSize(&w, &h);
-    kb.SetSize(w * static_cast<int>(state.range(0)) / 100, h * static_cast<int>(state.range(0)) / 100, true);
-    QImage target(std::max(kb.width, 1), std::max(kb.height, 1), QImage::Format_RGB32);
+    QImage target = ScaleFace(kb, static_cast<int>(state.range(0)));
     const auto lcd = SampleLcd();
     for (auto _ : state) {
         QPainter p(&target);
@@ -44,10 +49,7 @@ BENCHMARK(BM_DrawLcdOnFace)->Arg(50)->Arg(75)->Arg(100)->Arg(150)->Unit(benchmar
 
 void BM_DrawFace(benchmark::State& state) {
     Keyboard kb;
-    int w = 0, h = 0;
-    kb.GetBaseSize(&w, &h);
-    kb.SetSize(w * static_cast<int>(state.range(0)) / 100, h * static_cast<int>(state.range(0)) / 100, true);
-    QImage target(std::max(kb.width, 1), std::max(kb.height, 1), QImage::Format_RGB32);
+    QImage target = ScaleFace(kb, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         QPainter p(&target);
         kb.DrawFace(&p, false);

@@ -201,43 +201,58 @@ class Painter {
   private:
     QRectF KeyRect(const KeyDef& k) const { return QRectF(k.x, k.y, k.width, k.height); }
 
+    static QLinearGradient Gradient(QPointF from, QPointF to, const QGradientStops& stops) {
+        QLinearGradient g(from, to);
+        g.setStops(stops);
+        return g;
+    }
+
+    void PaintRounded(const QRectF& r, double radius, const QBrush& fill, const QPen& outline) {
+        p_.setPen(outline);
+        p_.setBrush(fill);
+        p_.drawRoundedRect(r, radius, radius);
+    }
+
+    // A rounded shape shaded from its top edge to its bottom edge through the stops, outlined.
+    void PaintShaded(const QRectF& r, double radius, const QGradientStops& stops, const QPen& outline) {
+        PaintRounded(r, radius, Gradient(QPointF(0, r.top()), QPointF(0, r.bottom()), stops), outline);
+    }
+
+    // A thin light line 1.5 px inside the outline of a rounded shape, where light catches its edge.
+    void PaintInnerHighlight(const QRectF& r, double radius, int alpha) {
+        PaintRounded(r.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1, Qt::NoBrush,
+                     QPen(QColor(255, 255, 255, alpha), 1));
+    }
+
     void PaintBody() {
         p_.fillRect(QRect(0, 0, w_, h_), FromColorRef(GetWindowEdgeColor()));
         const QRectF body(1, 1, w_ - 2, h_ - 2);
-        QLinearGradient g(0, 0, 0, h_);
-        g.setColorAt(0.0, QColor(0x4A, 0x50, 0x5A));
-        g.setColorAt(0.30, QColor(0x36, 0x3B, 0x43));
-        g.setColorAt(1.0, QColor(0x2A, 0x2E, 0x35));
-        p_.setPen(QPen(QColor(0x12, 0x14, 0x17), 2));
-        p_.setBrush(g);
-        p_.drawRoundedRect(body, 34, 34);
+        PaintRounded(body, 34,
+                     Gradient(QPointF(0, 0), QPointF(0, h_),
+                              {{0.0, QColor(0x4A, 0x50, 0x5A)},
+                               {0.30, QColor(0x36, 0x3B, 0x43)},
+                               {1.0, QColor(0x2A, 0x2E, 0x35)}}),
+                     QPen(QColor(0x12, 0x14, 0x17), 2));
         // A soft sheen across the width, as on a moulded case.
-        QLinearGradient sheen(0, 0, w_, 0);
-        sheen.setColorAt(0.0, QColor(255, 255, 255, 0));
-        sheen.setColorAt(0.35, QColor(255, 255, 255, 14));
-        sheen.setColorAt(0.6, QColor(255, 255, 255, 6));
-        sheen.setColorAt(1.0, QColor(255, 255, 255, 0));
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(sheen);
-        p_.drawRoundedRect(body.adjusted(2, 2, -2, -2), 32, 32);
-        p_.setBrush(Qt::NoBrush);
-        p_.setPen(QPen(QColor(255, 255, 255, 38), 1));
-        p_.drawRoundedRect(body.adjusted(3, 3, -3, -3), 31, 31);
+        PaintRounded(body.adjusted(2, 2, -2, -2), 32,
+                     Gradient(QPointF(0, 0), QPointF(w_, 0),
+                              {{0.0, QColor(255, 255, 255, 0)},
+                               {0.35, QColor(255, 255, 255, 14)},
+                               {0.6, QColor(255, 255, 255, 6)},
+                               {1.0, QColor(255, 255, 255, 0)}}),
+                     Qt::NoPen);
+        PaintRounded(body.adjusted(3, 3, -3, -3), 31, Qt::NoBrush, QPen(QColor(255, 255, 255, 38), 1));
     }
 
     void PaintTopPlate() {
         const FaceLayout& f = GetFaceLayout();
         const QRectF plate(16, 16, w_ - 32, f.keysTop - 22);
-        QLinearGradient g(0, plate.top(), 0, plate.bottom());
-        g.setColorAt(0.0, QColor(0x6B, 0x74, 0x82));
-        g.setColorAt(0.5, QColor(0x55, 0x5D, 0x6A));
-        g.setColorAt(1.0, QColor(0x45, 0x4C, 0x57));
-        p_.setPen(QPen(QColor(0x1A, 0x1D, 0x21), 1.5));
-        p_.setBrush(g);
-        p_.drawRoundedRect(plate, 22, 22);
-        p_.setPen(QPen(QColor(255, 255, 255, 70), 1));
-        p_.setBrush(Qt::NoBrush);
-        p_.drawRoundedRect(plate.adjusted(1.5, 1.5, -1.5, -1.5), 21, 21);
+        PaintShaded(plate, 22,
+                    {{0.0, QColor(0x6B, 0x74, 0x82)},
+                     {0.5, QColor(0x55, 0x5D, 0x6A)},
+                     {1.0, QColor(0x45, 0x4C, 0x57)}},
+                    QPen(QColor(0x1A, 0x1D, 0x21), 1.5));
+        PaintInnerHighlight(plate, 22, 70);
 
         // Brand and model.
         QFont brand = MakeFont(family_, 24, true);
@@ -253,24 +268,19 @@ class Painter {
 
         // Solar cell.
         const QRectF cell(w_ - 44 - 150, 30, 150, 40);
-        p_.setPen(QPen(QColor(0x14, 0x12, 0x10), 1.5));
-        QLinearGradient cg(0, cell.top(), 0, cell.bottom());
-        cg.setColorAt(0.0, QColor(0x4A, 0x3C, 0x34));
-        cg.setColorAt(1.0, QColor(0x28, 0x20, 0x1C));
-        p_.setBrush(cg);
-        p_.drawRoundedRect(cell, 4, 4);
+        PaintShaded(cell, 4, {{0.0, QColor(0x4A, 0x3C, 0x34)}, {1.0, QColor(0x28, 0x20, 0x1C)}},
+                    QPen(QColor(0x14, 0x12, 0x10), 1.5));
         p_.setPen(QPen(QColor(0x16, 0x12, 0x10), 2));
         for (int i = 1; i < 4; ++i) {
             const double x = cell.left() + cell.width() * i / 4;
             p_.drawLine(QPointF(x, cell.top() + 2), QPointF(x, cell.bottom() - 2));
         }
-        QLinearGradient glare(cell.topLeft(), cell.bottomRight());
-        glare.setColorAt(0.0, QColor(255, 255, 255, 46));
-        glare.setColorAt(0.45, QColor(255, 255, 255, 8));
-        glare.setColorAt(1.0, QColor(255, 255, 255, 0));
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(glare);
-        p_.drawRoundedRect(cell.adjusted(1, 1, -1, -1), 3, 3);
+        PaintRounded(cell.adjusted(1, 1, -1, -1), 3,
+                     Gradient(cell.topLeft(), cell.bottomRight(),
+                              {{0.0, QColor(255, 255, 255, 46)},
+                               {0.45, QColor(255, 255, 255, 8)},
+                               {1.0, QColor(255, 255, 255, 0)}}),
+                     Qt::NoPen);
     }
 
     void PaintDisplay() {
@@ -282,15 +292,9 @@ class Painter {
         const QRectF glass(std::min(lx, dx) - 12, ly - 14, right - std::min(lx, dx) + 24, bottom - ly + 28);
         const QRectF bezel = glass.adjusted(-24, -26, 24, 28);
 
-        QLinearGradient bg(0, bezel.top(), 0, bezel.bottom());
-        bg.setColorAt(0.0, QColor(0x22, 0x25, 0x2A));
-        bg.setColorAt(1.0, QColor(0x12, 0x14, 0x17));
-        p_.setPen(QPen(QColor(0x0A, 0x0B, 0x0D), 1.5));
-        p_.setBrush(bg);
-        p_.drawRoundedRect(bezel, 16, 16);
-        p_.setPen(QPen(QColor(255, 255, 255, 28), 1));
-        p_.setBrush(Qt::NoBrush);
-        p_.drawRoundedRect(bezel.adjusted(1.5, 1.5, -1.5, -1.5), 15, 15);
+        PaintShaded(bezel, 16, {{0.0, QColor(0x22, 0x25, 0x2A)}, {1.0, QColor(0x12, 0x14, 0x17)}},
+                    QPen(QColor(0x0A, 0x0B, 0x0D), 1.5));
+        PaintInnerHighlight(bezel, 16, 28);
 
         p_.setPen(QPen(QColor(0x05, 0x06, 0x07), 2));
         p_.setBrush(kLcdGlass);
@@ -315,12 +319,8 @@ class Painter {
         if (!first || !last) return;
         const QRectF well(first->x - 12, first->y - 26, last->x + last->width - first->x + 24,
                           last->y + last->height - first->y + 40);
-        QLinearGradient g(0, well.top(), 0, well.bottom());
-        g.setColorAt(0.0, QColor(0x1E, 0x21, 0x26));
-        g.setColorAt(1.0, QColor(0x25, 0x29, 0x2F));
-        p_.setPen(QPen(QColor(0x14, 0x16, 0x19), 1.5));
-        p_.setBrush(g);
-        p_.drawRoundedRect(well, 18, 18);
+        PaintShaded(well, 18, {{0.0, QColor(0x1E, 0x21, 0x26)}, {1.0, QColor(0x25, 0x29, 0x2F)}},
+                    QPen(QColor(0x14, 0x16, 0x19), 1.5));
         p_.setPen(QPen(QColor(255, 255, 255, 22), 1));
         p_.setBrush(Qt::NoBrush);
         p_.drawLine(QPointF(well.left() + 18, well.bottom() + 1),

@@ -108,6 +108,16 @@ class Img:
             self.put(x0, y, c)
             self.put(x1, y, c)
 
+    def sheet(self, x0, y0, x1, y1, c="w"):
+        """A filled rectangle with a black border: a page, a window, a camera body."""
+        self.fill(x0, y0, x1, y1, c)
+        self.frame(x0, y0, x1, y1, "k")
+
+    def rows(self, x0, x1, ys, c):
+        """Horizontal lines from x0 to x1 at each y of ys: lines of text."""
+        for y in ys:
+            self.line(x0, y, x1, y, c)
+
     def line(self, x0, y0, x1, y1, c):
         n = max(abs(x1 - x0), abs(y1 - y0), 1)
         for i in range(n + 1):
@@ -141,8 +151,7 @@ def img_fit():
 
 def img_popup():
     i = Img()
-    i.fill(1, 3, 15, 11, "w")
-    i.frame(1, 3, 15, 11, "k")
+    i.sheet(1, 3, 15, 11)
     i.fill(3, 5, 13, 9, "l")
     i.line(4, 7, 9, 7, "k")
     return i
@@ -150,8 +159,7 @@ def img_popup():
 
 def img_capture():
     i = Img()
-    i.fill(1, 5, 15, 13, "g")
-    i.frame(1, 5, 15, 13, "k")
+    i.sheet(1, 5, 15, 13, "g")
     i.fill(5, 3, 10, 4, "k")
     i.frame(6, 7, 10, 11, "w")
     i.fill(7, 8, 9, 10, "b")
@@ -161,10 +169,8 @@ def img_capture():
 
 def img_keylog():
     i = Img()
-    i.fill(3, 1, 13, 13, "w")
-    i.frame(3, 1, 13, 13, "k")
-    for y in (4, 6, 8, 10):
-        i.line(5, y, 11, y, "b")
+    i.sheet(3, 1, 13, 13)
+    i.rows(5, 11, (4, 6, 8, 10), "b")
     return i
 
 
@@ -172,15 +178,6 @@ def img_frame():
     i = Img()
     i.frame(1, 2, 15, 12, "k")
     i.frame(3, 4, 13, 10, "o")
-    return i
-
-
-def img_zoom_in():
-    i = Img()
-    i.frame(2, 2, 10, 10, "k")
-    i.line(4, 6, 8, 6, "k")
-    i.line(6, 4, 6, 8, "k")
-    i.line(10, 10, 14, 14, "k")
     return i
 
 
@@ -192,29 +189,30 @@ def img_zoom_out():
     return i
 
 
+def img_zoom_in():
+    i = img_zoom_out()
+    i.line(6, 4, 6, 8, "k")
+    return i
+
+
 def img_copy():
     i = Img()
-    i.fill(2, 1, 10, 10, "w")
-    i.frame(2, 1, 10, 10, "k")
-    i.fill(6, 4, 14, 13, "w")
-    i.frame(6, 4, 14, 13, "k")
-    for y in (7, 9, 11):
-        i.line(8, y, 12, y, "b")
+    i.sheet(2, 1, 10, 10)
+    i.sheet(6, 4, 14, 13)
+    i.rows(8, 12, (7, 9, 11), "b")
     return i
 
 
 def img_select_all():
     i = Img()
     i.fill(2, 2, 14, 12, "b")
-    for y in (4, 6, 8, 10):
-        i.line(4, y, 12, y, "w")
+    i.rows(4, 12, (4, 6, 8, 10), "w")
     return i
 
 
 def img_clear():
     i = Img()
-    i.fill(3, 1, 13, 13, "w")
-    i.frame(3, 1, 13, 13, "k")
+    i.sheet(3, 1, 13, 13)
     i.line(4, 2, 12, 12, "r")
     i.line(12, 2, 4, 12, "r")
     return i
@@ -229,18 +227,16 @@ def glyph_a(i, x, y, c):
                 i.put(x + dx, y + dy, c)
 
 
-def img_font_larger():
-    i = Img()
-    glyph_a(i, 1, 5, "k")
-    i.line(11, 7, 15, 7, "b")
-    i.line(13, 5, 13, 9, "b")
-    return i
-
-
 def img_font_smaller():
     i = Img()
     glyph_a(i, 1, 5, "k")
     i.line(11, 7, 15, 7, "b")
+    return i
+
+
+def img_font_larger():
+    i = img_font_smaller()
+    i.line(13, 5, 13, 9, "b")
     return i
 
 

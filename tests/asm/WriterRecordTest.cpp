@@ -2,12 +2,8 @@
 // makes exactly the calls of its slice of the record stream, in stream order.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "firmware/FirmwareImage.h"
+#include "WriterTestImage.h"
 #include "sim/SimU8.h"
-#include "tools/asm/U8Records.h"
 
 namespace {
 
@@ -28,25 +24,16 @@ int WriteCodeMemory(uint32_t address, uint32_t length, const uint8_t* data) {
 namespace {
 
 std::vector<std::vector<u8asm::Entry>> ExpectedSlices() {
-    std::ifstream in(ASM_TEST_IMAGE_HEX);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::vector<u8asm::Entry> entries;
-    std::string error;
-    EXPECT_TRUE(u8asm::ReadIntelHex(ss.str(), entries, error)) << error;
-    return u8asm::DivideAmongWriters(entries);
+    return u8asm::DivideAmongWriters(writertest::ImageEntries());
 }
 
 TEST(GeneratedWriters, EachMakesTheCallsOfItsSliceInOrder) {
-    void (*const writers[])() = {WriteFirmwareImage1, WriteFirmwareImage2, WriteFirmwareImage3,
-                                 WriteFirmwareImage4, WriteFirmwareImage5, WriteFirmwareImage6,
-                                 WriteFirmwareImage7, WriteFirmwareImage8, WriteFirmwareImage9};
     const auto slices = ExpectedSlices();
     ASSERT_GT(slices[1].size(), 0u) << "the test image should fill more than one writer";
     ASSERT_EQ(slices[8].size(), 0u) << "the test image should leave the last writers empty";
     for (size_t w = 0; w < 9; ++w) {
         g_calls.clear();
-        writers[w]();
+        writertest::kWriters[w]();
         std::vector<Call> expected;
         for (const u8asm::Entry& e : slices[w]) {
             if (!e.isSegment) expected.push_back(Call{e.record.address, e.record.bytes});

@@ -4,29 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "firmware/FirmwareImage.h"
+#include "WriterTestImage.h"
 #include "sim/SimU8.h"
-#include "tools/asm/U8Records.h"
 
 namespace {
 
-void (*const kWriters[])() = {WriteFirmwareImage1, WriteFirmwareImage2, WriteFirmwareImage3,
-                              WriteFirmwareImage4, WriteFirmwareImage5, WriteFirmwareImage6,
-                              WriteFirmwareImage7, WriteFirmwareImage8, WriteFirmwareImage9};
+using writertest::kWriters;
 
 // The image as the hex file holds it, 0 where nothing is written.
 std::vector<uint8_t> ExpectedCode() {
-    std::ifstream in(ASM_TEST_IMAGE_HEX);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::vector<u8asm::Entry> entries;
-    std::string error;
-    EXPECT_TRUE(u8asm::ReadIntelHex(ss.str(), entries, error)) << error;
     std::vector<uint8_t> code(u8asm::kCodeSize, 0);
-    for (const u8asm::Entry& e : entries) {
+    for (const u8asm::Entry& e : writertest::ImageEntries()) {
         for (size_t i = 0; !e.isSegment && i < e.record.bytes.size(); ++i)
             code[e.record.address + i] = e.record.bytes[i];
     }

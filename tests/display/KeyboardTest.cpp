@@ -14,6 +14,16 @@ namespace {
 
 KeyInfo Key(int code1, int code2, int x, int y, int w, int h) { return KeyInfo{code1, code2, x, y, w, h}; }
 
+// The face drawn by kb onto a black image of size, whole or its keys part only.
+QImage DrawnFace(Keyboard& kb, QSize size, bool keysOnly) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    kb.DrawFace(&p, keysOnly);
+    p.end();
+    return image;
+}
+
 struct FaceFixture : ::testing::Test {
     FakeFace face;
     QWidget window;
@@ -201,11 +211,8 @@ TEST_P(PressedKeyPixels, InvertedInsideFramedAroundFaceElsewhere) {
     const KeyCodePair pair{2, 1};
     ASSERT_TRUE(kb.PressKey(nullptr, &pair));
 
-    QImage image(kb.width + 10, kb.height + c.topOffset + 10, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    kb.DrawFace(&p, false);
-    p.end();
+    const QSize size(kb.width + 10, kb.height + c.topOffset + 10);
+    QImage image = DrawnFace(kb, size, false);
 
     const QRect key = kb.KeyScreenRect(face.keys[1]);
     const auto frame = FramePixels(key.left(), key.top(), key.right(), key.bottom());
@@ -226,10 +233,7 @@ TEST_P(PressedKeyPixels, InvertedInsideFramedAroundFaceElsewhere) {
     // Released, the same area is plain face again.
     kb.window = &window;
     ASSERT_TRUE(kb.ReleaseKey());
-    image.fill(Qt::black);
-    p.begin(&image);
-    kb.DrawFace(&p, true);
-    p.end();
+    image = DrawnFace(kb, size, true);
     for (int y = key.top() - 4; y <= key.bottom() + 4; ++y)
         for (int x = key.left() - 4; x <= key.right() + 4; ++x) ASSERT_EQ(image.pixel(x, y), faceColour);
 }
@@ -248,11 +252,7 @@ TEST_F(FaceFixture, TinyKeyFrameStaysNearTheKey) {
     kb.SetSize(400, 800, false);
     const KeyCodePair pair{1, 1};
     ASSERT_TRUE(kb.PressKey(nullptr, &pair));
-    QImage image(400, 800, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter p(&image);
-    kb.DrawFace(&p, false);
-    p.end();
+    const QImage image = DrawnFace(kb, QSize(400, 800), false);
     const QRect near = kb.KeyScreenRect(face.keys[0]).adjusted(-2, -2, 2, 2);
     int framePixels = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -268,15 +268,8 @@ TEST_F(FaceFixture, DrawFacePartsAndKeysOnly) {
     Keyboard kb(&face);
     kb.SetSize(400, 800, false);
     kb.topOffset = 10;
-    QImage full(400, 820, QImage::Format_RGB32), keysOnly(400, 820, QImage::Format_RGB32);
-    full.fill(Qt::black);
-    keysOnly.fill(Qt::black);
-    QPainter p(&full);
-    kb.DrawFace(&p, false);
-    p.end();
-    p.begin(&keysOnly);
-    kb.DrawFace(&p, true);
-    p.end();
+    const QImage full = DrawnFace(kb, QSize(400, 820), false);
+    const QImage keysOnly = DrawnFace(kb, QSize(400, 820), true);
     EXPECT_EQ(kb.faceWidth, 400);
     EXPECT_EQ(kb.faceHeight, 800);
     EXPECT_EQ(full.pixel(5, 5), qRgb(0, 0, 0));              // above the face: the toolbar
@@ -291,15 +284,8 @@ TEST_F(FaceFixture, DrawFacePartsAndKeysOnly) {
 TEST_F(FaceFixture, WithoutDisplayPartKeysOnlyMakesNoDifference) {
     face.keysTop = 0;
     Keyboard kb(&face);
-    QImage a(200, 400, QImage::Format_RGB32), b(200, 400, QImage::Format_RGB32);
-    a.fill(Qt::black);
-    b.fill(Qt::black);
-    QPainter p(&a);
-    kb.DrawFace(&p, false);
-    p.end();
-    p.begin(&b);
-    kb.DrawFace(&p, true);
-    p.end();
+    const QImage a = DrawnFace(kb, QSize(200, 400), false);
+    const QImage b = DrawnFace(kb, QSize(200, 400), true);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.pixel(0, 0), face.faceColour.rgb());
 }

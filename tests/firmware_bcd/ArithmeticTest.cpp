@@ -7,9 +7,7 @@
 
 #include "BcdMachine.h"
 
-using bcdref::Num;
-using bcdref::Parse;
-using bcdref::ToString;
+using namespace bcdtest;
 
 namespace {
 

@@ -29,3 +29,15 @@ class BcdMachine : public RoutineMachine {
     OpResult Binary(const std::string& routine, const bcdref::Num& a, const bcdref::Num& b,
                     bool dstIsA = false);
 };
+
+// The names the tests of these routines share; a test file takes them in with
+// `using namespace bcdtest;`.
+namespace bcdtest {
+using bcdref::Num;
+using bcdref::Parse;
+using bcdref::ToString;
+inline constexpr uint16_t kA = BcdMachine::kA;
+inline constexpr uint16_t kB = BcdMachine::kB;
+inline constexpr uint16_t kDst = BcdMachine::kDst;
+inline constexpr uint16_t kText = BcdMachine::kText;
+}  // namespace bcdtest

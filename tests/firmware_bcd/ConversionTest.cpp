@@ -4,14 +4,9 @@
 
 #include "BcdMachine.h"
 
-using bcdref::Num;
-using bcdref::Parse;
-using bcdref::ToString;
+using namespace bcdtest;
 
 namespace {
-
-constexpr uint16_t kA = BcdMachine::kA;
-constexpr uint16_t kDst = BcdMachine::kDst;
 
 TEST(BcdIntegers, FromIntCoversTheWholeRange) {
     BcdMachine m;

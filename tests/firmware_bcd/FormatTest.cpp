@@ -6,15 +6,10 @@
 
 #include "BcdMachine.h"
 
-using bcdref::Num;
-using bcdref::Parse;
-using bcdref::ToString;
+using namespace bcdtest;
 
 namespace {
 
-constexpr uint16_t kA = BcdMachine::kA;
-constexpr uint16_t kDst = BcdMachine::kDst;
-constexpr uint16_t kText = BcdMachine::kText;
 constexpr uint8_t kNorm = 0, kFix = 1, kSci = 2;
 
 std::string Format(BcdMachine& m, const Num& x, uint8_t mode, uint8_t setting) {

@@ -7,10 +7,6 @@
 namespace u8sim::test {
 namespace {
 
-void RunTable(const std::vector<InstructionCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(RunCase(c), "") << c.name;
-}
-
 TEST(Arithmetic, ByteAddSubtractCompare) {
     RunTable({
         {"ADD R0,#1 into the sign bit", {0x1001}, "R0=7F PSW=00", "R0=80 F:C0Z0S1V1H1"},

@@ -21,6 +21,16 @@ void Build(Core& core, const std::string& source, u8asm::Result& result) {
     core.Reset();
 }
 
+// Sets the registers of `before`, calls the routine at `label` until it returns, and gives the
+// differences from `after` (empty when the routine returned and everything matches).
+std::string CallAndCheck(Core& core, const u8asm::Result& r, const char* label, const char* before,
+                         const char* after, uint64_t limit) {
+    ApplyState(core, before);
+    if (core.Call(r.Address(label), kReturnSentinel, limit) != RunResult::kReachedStopAddress)
+        return std::string(label) + " did not return";
+    return CheckState(core, after);
+}
+
 TEST(AssembledProgram, RecursiveFactorialAcrossSegments) {
     // fact(n) in ER0 for R0 = n; the recursion lives in segment 1, the multiply helper in 0.
     const std::string source = R"(
@@ -49,9 +59,7 @@ fact:   PUSH LR
     Core core;
     u8asm::Result r;
     Build(core, source, r);
-    ApplyState(core, "R0=05 R1=00 ER2=BBAA");
-    ASSERT_EQ(core.Call(r.Address("fact"), kReturnSentinel, 10000), RunResult::kReachedStopAddress);
-    EXPECT_EQ(CheckState(core, "ER0=0078 ER2=BBAA SP=E000"), "");
+    EXPECT_EQ(CallAndCheck(core, r, "fact", "R0=05 R1=00 ER2=BBAA", "ER0=0078 ER2=BBAA SP=E000", 10000), "");
 }
 
 TEST(AssembledProgram, BlockCopyThroughEaIntoAnotherSegment) {
@@ -75,9 +83,9 @@ copy:   LEA 0D000h
     u8asm::Result r;
     Build(core, source, r);
     for (uint32_t i = 0; i < 5; ++i) core.WriteData(0xD000 + i, static_cast<uint8_t>(0x80 + i));
-    ApplyState(core, "R2=05 ER4=8E00");
-    ASSERT_EQ(core.Call(r.Address("copy"), kReturnSentinel, 1000), RunResult::kReachedStopAddress);
-    EXPECT_EQ(CheckState(core, "ER6=028A EA=D005 ER4=8E05 DSR=04 B[48E00]=80 B[48E04]=84 B[D000]=80"), "");
+    EXPECT_EQ(CallAndCheck(core, r, "copy", "R2=05 ER4=8E00",
+                           "ER6=028A EA=D005 ER4=8E05 DSR=04 B[48E00]=80 B[48E04]=84 B[D000]=80", 1000),
+              "");
 }
 
 TEST(AssembledProgram, InterruptHandlerSavesAndRestoresState) {

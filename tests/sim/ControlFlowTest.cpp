@@ -8,10 +8,6 @@
 namespace u8sim::test {
 namespace {
 
-void RunTable(const std::vector<InstructionCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(RunCase(c), "") << c.name;
-}
-
 struct ConditionCase {
     unsigned cond;
     const char* flags;
@@ -121,24 +117,39 @@ TEST(ControlFlow, ReturnFromInterrupt) {
     });
 }
 
-TEST(ControlFlow, BreakBelowLevelTwoEntersItsVector) {
-    Core core;
-    SetVectors(core, 0xE000, kCodeBase);
-    LoadWords(core, 0x0004, {0x4000});
-    LoadWords(core, 0x11100, {0xFFFF});  // BRK at 1:1100
-    ApplyState(core, "CSR=01 PC=1100 PSW=89");
-    core.Run(1);
-    EXPECT_EQ(CheckState(core, "ELR2=1102 ECSR2=01 EPSW2=89 PSW=82 CSR=00 PC=4000"), "");
-}
-
-TEST(ControlFlow, BreakAtLevelTwoResets) {
-    Core core;
-    SetVectors(core, 0xE000, kCodeBase);
-    // MOV PSW,#2; BRK: the software-reset idiom.
-    LoadWords(core, 0x2000, {0xE902, 0xFFFF});
-    ApplyState(core, "PC=2000 SP=D800 CSR=00 DSR=04 R3=12 B[D000]=5A");
-    core.Run(2);
-    EXPECT_EQ(CheckState(core, "PC=1000 SP=E000 PSW=00 CSR=00 DSR=00 B[D000]=5A"), "");
+TEST(ControlFlow, Break) {
+    struct Block {
+        uint32_t address;
+        std::vector<uint16_t> words;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Block> code;
+        const char* before;
+        int steps;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"below level two BRK enters its vector",
+         {{0x0004, {0x4000}}, {0x11100, {0xFFFF}}},  // BRK at 1:1100
+         "CSR=01 PC=1100 PSW=89",
+         1,
+         "ELR2=1102 ECSR2=01 EPSW2=89 PSW=82 CSR=00 PC=4000"},
+        {"at level two BRK resets",
+         {{0x2000, {0xE902, 0xFFFF}}},  // MOV PSW,#2; BRK: the software-reset idiom
+         "PC=2000 SP=D800 CSR=00 DSR=04 R3=12 B[D000]=5A",
+         2,
+         "PC=1000 SP=E000 PSW=00 CSR=00 DSR=00 B[D000]=5A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Core core;
+        SetVectors(core, 0xE000, kCodeBase);
+        for (const Block& b : c.code) LoadWords(core, b.address, b.words);
+        ApplyState(core, c.before);
+        core.Run(c.steps);
+        EXPECT_EQ(CheckState(core, c.after), "");
+    }
 }
 
 TEST(ControlFlow, CallRunsARoutineToItsReturn) {

@@ -1,5 +1,7 @@
 #include "CoreFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <stdexcept>
 
@@ -156,6 +158,10 @@ std::string RunCase(const InstructionCase& c) {
     std::string result = CheckState(core, c.after);
     if (core.UndefinedCount() != 0) result += "executed an undefined word\n";
     return result;
+}
+
+void RunTable(const std::vector<InstructionCase>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(RunCase(c), "") << c.name;
 }
 
 }  // namespace u8sim::test

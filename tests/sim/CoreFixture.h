@@ -36,5 +36,7 @@ struct InstructionCase {
 
 // Runs one case on a fresh core (large model, SP 0xE000) and returns the mismatches.
 std::string RunCase(const InstructionCase& c);
+// Runs every case and fails the current test, naming the case, for each that mismatches.
+void RunTable(const std::vector<InstructionCase>& cases);
 
 }  // namespace u8sim::test

@@ -141,23 +141,27 @@ TEST(Standby, StopWaitsForAnEnabledRequestWithInterruptsOff) {
     EXPECT_EQ(m.core.StopEntries(), 1u);
 }
 
-TEST(Standby, StopWithInterruptsOnTakesTheInterrupt) {
-    InterruptMachine m;
-    LoadWords(m.core, kCodeBase, kStopEntry);
-    ApplyState(m.core, "B[F010]=22 PSW=08");
-    EXPECT_EQ(m.core.Run(100), RunResult::kStandby);
-    m.core.WriteDataBit(0xF014, 1, true);
-    m.core.RunUntil(kHandler, 10);
-    EXPECT_EQ(CheckState(m.core, "PC=3000 ELR1=1012 PSW=01 B[F014]=00"), "");
-}
-
-TEST(Standby, NonMaskableRequestWakes) {
-    InterruptMachine m;
-    LoadWords(m.core, kCodeBase, kStopEntry);
-    EXPECT_EQ(m.core.Run(100), RunResult::kStandby);
-    m.core.WriteDataBit(0xF014, 0, true);
-    m.core.RunUntil(kHandler, 10);
-    EXPECT_EQ(CheckState(m.core, "PC=3000 ELR2=1012 PSW=02"), "");
+TEST(Standby, ARequestWakesTheCoreIntoItsHandler) {
+    struct Case {
+        const char* name;
+        const char* state;  // before the stop
+        int requestBit;     // in 0xF014
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"maskable with interrupts on", "B[F010]=22 PSW=08", 1, "PC=3000 ELR1=1012 PSW=01 B[F014]=00"},
+        {"non-maskable", "", 0, "PC=3000 ELR2=1012 PSW=02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterruptMachine m;
+        LoadWords(m.core, kCodeBase, kStopEntry);
+        ApplyState(m.core, c.state);
+        EXPECT_EQ(m.core.Run(100), RunResult::kStandby);
+        m.core.WriteDataBit(0xF014, c.requestBit, true);
+        m.core.RunUntil(kHandler, 10);
+        EXPECT_EQ(CheckState(m.core, c.expected), "");
+    }
 }
 
 TEST(Standby, EveryEntryIsReportedEvenWithARequestPending) {

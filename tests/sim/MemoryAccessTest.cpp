@@ -6,10 +6,6 @@
 namespace u8sim::test {
 namespace {
 
-void RunTable(const std::vector<InstructionCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(RunCase(c), "") << c.name;
-}
-
 TEST(MemoryAccess, AddressingModes) {
     RunTable({
         {"L R0,[ER2] sets S", {0x9020}, "ER2=D000 B[D000]=80 PSW=40", "R0=80 F:S1Z0"},

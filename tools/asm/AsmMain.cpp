@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "U8Asm.h"
 #include "U8Records.h"
@@ -31,6 +33,9 @@ bool WriteFile(const std::string& path, const std::string& data) {
 int main(int argc, char** argv) {
     u8asm::Options options;
     std::string hexPath, listPath, mapPath, binPath, depPath, source;
+    // The options that name an output file.
+    const std::pair<std::string_view, std::string*> outputOptions[] = {
+        {"-o", &hexPath}, {"-l", &listPath}, {"-m", &mapPath}, {"-b", &binPath}, {"--depfile", &depPath}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&](std::string& into) {
@@ -38,8 +43,14 @@ int main(int argc, char** argv) {
             into = argv[++i];
             return true;
         };
+        std::string* output = nullptr;
+        for (const auto& [flag, path] : outputOptions) {
+            if (arg == flag) output = path;
+        }
         std::string value;
-        if (arg == "-I") {
+        if (output) {
+            if (!next(*output)) return Usage();
+        } else if (arg == "-I") {
             if (!next(value)) return Usage();
             options.includeDirs.push_back(value);
         } else if (arg.rfind("-I", 0) == 0 && arg.size() > 2) {
@@ -57,16 +68,6 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.defines[name] = v;
-        } else if (arg == "-o") {
-            if (!next(hexPath)) return Usage();
-        } else if (arg == "-l") {
-            if (!next(listPath)) return Usage();
-        } else if (arg == "-m") {
-            if (!next(mapPath)) return Usage();
-        } else if (arg == "-b") {
-            if (!next(binPath)) return Usage();
-        } else if (arg == "--depfile") {
-            if (!next(depPath)) return Usage();
         } else if (arg == "--checksum-at") {
             if (!next(value)) return Usage();
             char* end = nullptr;

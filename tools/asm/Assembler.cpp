@@ -58,21 +58,13 @@ std::string HexAddress(int64_t v) {
 
 // Removes a ';' comment (outside strings and character literals).
 std::string StripComment(const std::string& line) {
-    char quote = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quote) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ';') {
-            return line.substr(0, i);
-        }
-    }
-    return line;
+    size_t end = line.size();
+    ForUnquoted(line, [&](size_t i, char c) {
+        if (c != ';') return true;
+        end = i;
+        return false;
+    });
+    return line.substr(0, end);
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -139,12 +131,9 @@ class SourceCache {
                 resolved = c;
                 return &f->second;
             }
-            std::ifstream in(c, std::ios::binary);
-            if (in) {
-                std::stringstream ss;
-                ss << in.rdbuf();
+            if (std::string text; ReadFile(c, text)) {
                 resolved = c;
-                return &(files_[c] = ss.str());
+                return &(files_[c] = std::move(text));
             }
         }
         return nullptr;
@@ -669,17 +658,24 @@ Result Assemble(std::string_view source, const Options& options) {
     return result;
 }
 
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
 Result AssembleFile(const std::string& path, Options options) {
     options.fileName = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFile(path, text)) {
         Result r;
         r.errors.push_back({path, 0, "cannot open the file"});
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Assemble(ss.str(), options);
+    return Assemble(text, options);
 }
 
 }  // namespace u8asm

@@ -1,10 +1,8 @@
 // u8dis: disassembles an Intel HEX file or a raw binary, one instruction per line with its
 // address and words.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "U8Disasm.h"
 #include "U8Records.h"
@@ -53,14 +51,11 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) return Usage();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string data;
+    if (!u8asm::ReadFile(path, data)) {
         std::cerr << path << ": cannot open\n";
         return 1;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string data = ss.str();
     if (!data.empty() && data[0] == ':') {
         std::vector<u8asm::Entry> entries;
         std::string error;

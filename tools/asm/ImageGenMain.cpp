@@ -2,7 +2,6 @@
 // FirmwareImage1.cpp .. FirmwareImage9.cpp (declared in firmware/FirmwareImage.h).
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "U8Records.h"
 #include "WriterGen.h"
@@ -11,12 +10,7 @@ namespace {
 
 bool WriteIfChanged(const std::string& path, const std::string& text) {
     // Unchanged writers keep their time stamps, so an edit that moves nothing recompiles nothing.
-    std::ifstream old(path, std::ios::binary);
-    if (old) {
-        std::stringstream ss;
-        ss << old.rdbuf();
-        if (ss.str() == text) return true;
-    }
+    if (std::string old; u8asm::ReadFile(path, old) && old == text) return true;
     std::ofstream out(path, std::ios::binary);
     return static_cast<bool>(out << text);
 }
@@ -29,16 +23,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string hexPath = argv[1], outDir = argv[2];
-    std::ifstream in(hexPath, std::ios::binary);
-    if (!in) {
+    std::string hex;
+    if (!u8asm::ReadFile(hexPath, hex)) {
         std::cerr << hexPath << ": cannot open\n";
         return 1;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::vector<u8asm::Entry> entries;
     std::string error;
-    if (!u8asm::ReadIntelHex(ss.str(), entries, error)) {
+    if (!u8asm::ReadIntelHex(hex, entries, error)) {
         std::cerr << hexPath << ": " << error << "\n";
         return 1;
     }

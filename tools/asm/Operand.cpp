@@ -9,26 +9,15 @@ namespace {
 template <typename F>
 void ForTopLevel(std::string_view text, F f) {
     int depth = 0;
-    char quote = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[') {
+    ForUnquoted(text, [&](size_t i, char c) {
+        if (c == '(' || c == '[')
             ++depth;
-        } else if (c == ')' || c == ']') {
+        else if (c == ')' || c == ']')
             --depth;
-        } else if (depth == 0) {
+        else if (depth == 0)
             f(i, c);
-        }
-    }
+        return true;
+    });
 }
 
 bool ParseNumberSuffix(std::string_view digits, int& n) {

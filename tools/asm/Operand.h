@@ -10,6 +10,26 @@
 
 namespace u8asm {
 
+// Calls f(index, char), until it returns false, for every character outside string and
+// character literals (inside them a backslash escapes the next character).
+template <typename F>
+void ForUnquoted(std::string_view text, F f) {
+    char quote = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (!f(i, c)) {
+            return;
+        }
+    }
+}
+
 enum class RegClass { R, ER, XR, QR, CR, CER, CXR, CQR };
 enum class SpecialReg { SP, PSW, EPSW, ELR, ECSR, LR, PC, EA };
 

@@ -80,6 +80,8 @@ struct Result {
 };
 
 Result Assemble(std::string_view source, const Options& options = {});
+// The bytes of the file at path in `text`; false when it cannot be opened.
+bool ReadFile(const std::string& path, std::string& text);
 // Reads the file (errors if it cannot) and assembles it with options.fileName = path.
 Result AssembleFile(const std::string& path, Options options = {});
 
