@@ -221,6 +221,9 @@ class CTavrolinEmulatorDlg : public QWidget, public CoreNotify, private FaceHost
     // The rectangle read from the settings at start, fitted again once the frame is known.
     WinRect storedRect;
     int frameWaits = 0;
+    // From the show until the window has its place: the sizes the window system reports
+    // meanwhile answer the program's own requests (at a fractional scale, rounded), never a drag.
+    bool placing = false;
     // Set around the program's own resizes and moves, whose events must not start a snap.
     bool fitting = false;
     // The client size the program last asked for.

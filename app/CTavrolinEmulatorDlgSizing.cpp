@@ -159,7 +159,7 @@ void CTavrolinEmulatorDlg::FitWindowToFace(bool force) {
 void CTavrolinEmulatorDlg::FaceResized() {
     // On X11 the program's own resize comes back later, outside `fitting`: it is recognised by
     // the size the program asked for.
-    if (fitting || size() == requestedSize || !isVisible() || !IsRestored()) {
+    if (fitting || placing || size() == requestedSize || !isVisible() || !IsRestored()) {
         keyboard.SetSize(face->width(), face->height(), false);
         face->update();
         return;
@@ -175,7 +175,7 @@ void CTavrolinEmulatorDlg::FaceResized() {
 void CTavrolinEmulatorDlg::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
     // Maximising or restoring moves the window too, but is no drag of the user's.
-    if (fitting || !isVisible() || sizing || !IsRestored()) return;
+    if (fitting || placing || !isVisible() || sizing || !IsRestored()) return;
     dragWatch.Changed();
 }
 
@@ -207,6 +207,7 @@ void CTavrolinEmulatorDlg::SnapAfterDrag() {
 
 void CTavrolinEmulatorDlg::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    placing = true;
     QMetaObject::invokeMethod(this, &CTavrolinEmulatorDlg::PlaceAfterShow, Qt::QueuedConnection);
 }
 
@@ -234,7 +235,8 @@ void CTavrolinEmulatorDlg::PlaceAfterShow() {
         // smaller monitor keeps the face's proportions.
         const WinRect fit = sizing::SanitizeStoredRect(storedRect, work, QSize(1, 1), QSize(cx, cy));
         if (!RectIsEmpty(fit)) {
-            keyboard.SetSize(fit.Width() - cx, fit.Height() - cy, true);
+            // A face size the window had at exit comes back exactly.
+            keyboard.RestoreSize(fit.Width() - cx, fit.Height() - cy, true);
             want = {want.left, want.top, want.left + keyboard.width + cx, want.top + keyboard.height + cy};
         }
     } else {
@@ -250,6 +252,7 @@ void CTavrolinEmulatorDlg::PlaceAfterShow() {
     if (want != r) ApplyWindowRect(want);
     FitWindowToFace(false);
     placedRect = WinRect{};
+    placing = false;
     dragStartRect = WindowRect();
     if (settings->sizeMaxZoom == 0) {
         settings->mainRect = WindowRect();

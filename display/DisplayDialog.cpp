@@ -95,10 +95,15 @@ void DisplayDialog::RestorePosition() {
     }
     if (RectIsEmpty(rect)) ComputeDefaultRect(rect);
     // The content takes its scale from the stored size, and the window the content's size,
-    // before the clamp judges the window.
-    display.SetSize(rect.Width() - cx, rect.Height() - cy, false);
+    // before the clamp judges the window. A size the window had before, snapped to the extent
+    // or fitted to the content, comes back as it was.
+    const int w = rect.Width() - cx;
+    const int h = rect.Height() - cy;
+    const bool extent = display.RestoreExtent(w, h);
+    if (!extent) display.RestoreSize(w, h, false);
+    const QSize content = extent ? QSize(w, h) : QSize(display.width, display.height);
     ClampToPrimaryWorkArea(rect, cx, cy);
-    Place({rect.left, rect.top, rect.left + display.width + cx, rect.top + display.height + cy});
+    Place({rect.left, rect.top, rect.left + content.width() + cx, rect.top + content.height() + cy});
     show();
     raise();
     FitContentToWindow();
@@ -116,7 +121,10 @@ void DisplayDialog::FitContentToWindow() {
     const WinRect r = WindowRect();
     const int w = r.Width() - cx;
     const int h = r.Height() - cy;
-    if (w == display.width && h == display.height) return;
+    // A window snapped to the extent fits its content too.
+    int extentW = 0, extentH = 0;
+    display.GetExtent(&extentW, &extentH);
+    if ((w == display.width && h == display.height) || (w == extentW && h == extentH)) return;
     display.SetSize(w, h, false);
     if (sizing) return;
     Place({r.left, r.top, r.left + display.width + cx, r.top + display.height + cy});

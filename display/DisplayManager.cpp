@@ -13,6 +13,24 @@ constexpr int kCompactBaseHeightWithoutStrip = 65;
 
 double MinimumScale(bool compact) { return compact ? 1.0 : 0.5; }
 
+// base x scale in whole pixels, truncated. A product that is a whole number in exact arithmetic
+// (a length divided by its base and multiplied back) may come out a hair below it in floating
+// point; it counts as that whole number. Every other product of a base and a scale taken from
+// whole pixels lies at least 1/base away from a whole number.
+int ScaledLength(int base, double scale) {
+    const double v = base * scale;
+    const double nearest = std::round(v);
+    return TruncToInt(std::abs(v - nearest) <= 1e-9 * std::max(1.0, std::abs(v)) ? nearest : v);
+}
+
+// The smallest scale for both sides at which a base of baseW x baseH draws exactly w x h, or 0
+// when there is none: below it a side falls short, above it both only grow.
+double ExactScale(int baseW, int baseH, int w, int h) {
+    if (baseW <= 0 || baseH <= 0 || w <= 0 || h <= 0) return 0;
+    const double scale = std::max(w / static_cast<double>(baseW), h / static_cast<double>(baseH));
+    return ScaledLength(baseW, scale) == w && ScaledLength(baseH, scale) == h ? scale : 0;
+}
+
 }  // namespace
 
 int TruncToInt(double v) {
@@ -73,9 +91,33 @@ bool DisplayManager::SetSize(int w, int h, bool force) {
         yScale = minimum;
         result = false;
     }
-    width = TruncToInt(baseW * xScale);
-    height = TruncToInt(baseH * yScale);
+    width = ScaledLength(baseW, xScale);
+    height = ScaledLength(baseH, yScale);
     return result;
+}
+
+bool DisplayManager::RestoreSize(int w, int h, bool force) {
+    int baseW = 0, baseH = 0;
+    GetBaseSize(&baseW, &baseH);
+    const double scale = ExactScale(baseW, baseH, w, h);
+    if (scale < MinimumScale(compact)) return SetSize(w, h, force);
+    xScale = yScale = scale;
+    width = w;
+    height = h;
+    return scale > MinimumScale(compact);
+}
+
+bool DisplayManager::RestoreExtent(int w, int h) {
+    const int k = compact ? 2 : 0;
+    UpdateStripHeight();
+    const double scale = ExactScale(192 + 2 * k, stripHeight / 3 + k + 63, w, h);
+    if (scale < MinimumScale(compact)) return false;
+    int baseW = 0, baseH = 0;
+    GetBaseSize(&baseW, &baseH);
+    xScale = yScale = scale;
+    width = ScaledLength(baseW, scale);
+    height = ScaledLength(baseH, scale);
+    return true;
 }
 
 void DisplayManager::AdjustSizingRect(int edge, WinRect* rect, int frameCy, int frameCx) {
@@ -118,8 +160,8 @@ bool DisplayManager::KeepsScale(int w, int h) {
 void DisplayManager::GetExtent(int* w, int* h) {
     const int k = compact ? 2 : 0;
     UpdateStripHeight();
-    if (w != nullptr) *w = TruncToInt((192 + 2 * k) * xScale);
-    if (h != nullptr) *h = TruncToInt((stripHeight / 3 + k + 63) * yScale);
+    if (w != nullptr) *w = ScaledLength(192 + 2 * k, xScale);
+    if (h != nullptr) *h = ScaledLength(stripHeight / 3 + k + 63, yScale);
 }
 
 int DisplayManager::GetDotMatrixOrigin(bool xAxis, bool forCapture) {

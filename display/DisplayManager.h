@@ -26,6 +26,13 @@ class DisplayManager {
     // Derives the scales from a requested content size; false when a scale was raised to the
     // mode's minimum.
     bool SetSize(int w, int h, bool force);
+    // A content size that this display had before comes back as it was: when one scale for both
+    // sides draws exactly w x h, that scale is taken (the smallest such); any other size is
+    // taken as SetSize takes it.
+    bool RestoreSize(int w, int h, bool force);
+    // The same for a window sized to the extent (GetExtent): true when one scale for both sides
+    // gives exactly that extent, which it then takes; otherwise nothing changes.
+    bool RestoreExtent(int w, int h);
     // Turns a dragged window rectangle (edge code 1 to 8: left, right, top, top-left,
     // top-right, bottom, bottom-left, bottom-right) into one whose content keeps the aspect.
     void AdjustSizingRect(int edge, WinRect* rect, int frameCy, int frameCx);

@@ -9,15 +9,23 @@
 #include <QScreen>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "EmulatorWindow.h"
+#include "UserResize.h"
 #include "app/AppIds.h"
 #include "app/CTavrolinEmulatorDlg.h"
 #include "app/EmulatorSettings.h"
 #include "app/QRDialog.h"
 #include "display/DisplayDialog.h"
 #include "keylog/KeylogEditor.h"
+
+// Rectangles in failure messages: size and place.
+inline std::ostream& operator<<(std::ostream& os, const QRect& r) {
+    return os << r.width() << "x" << r.height() << " at " << r.x() << "," << r.y();
+}
+inline void PrintTo(const QRect& r, std::ostream* os) { *os << r; }
 
 namespace {
 
@@ -207,7 +215,8 @@ TEST_F(WindowManagerTest, FitFillsTheWorkAreaOfEachMonitor) {
 }
 
 // Fit on the larger second monitor fills its work area; at the next start the window comes back
-// on the primary monitor, shrunk with the face's proportions rather than cut to its height.
+// on the primary monitor, shrunk with the face's proportions rather than cut to its height, and
+// keeps that size at the starts after.
 TEST_F(WindowManagerTest, FitOnTheLargerMonitorComesBackWithTheFacesShape) {
     if (desk.monitors.size() < 2) GTEST_SKIP() << "needs two monitors";
     StartFramed();
@@ -233,4 +242,88 @@ TEST_F(WindowManagerTest, FitOnTheLargerMonitorComesBackWithTheFacesShape) {
     EXPECT_NEAR(static_cast<double>(face->width()) / face->height(), static_cast<double>(baseW) / baseH,
                 static_cast<double>(baseW) / baseH / face->height() * 2)
         << "face " << face->width() << "x" << face->height();
+    // Shrunk once, it then stays.
+    for (int restart = 2; restart <= 5; ++restart) {
+        Close();
+        StartFramed();
+        ASSERT_EQ(Frame(dlg.get()), back) << "restart " << restart;
+    }
+}
+
+// The main window comes back exactly as it was at exit, frame size and place, over restart after
+// restart: after Fit, after a drag to a size of the face's own proportions, and after a drag that
+// the face snaps to its proportions.
+TEST_F(WindowManagerTest, RestartsBringTheMainWindowBackExactly) {
+    const auto drag = [this](QSize client) {
+        const QRect before = Frame(dlg.get());
+        UserResize(dlg.get(), client);
+        ASSERT_TRUE(WaitFor([&] { return Frame(dlg.get()) != before && !dlg->IsSizing(); }))
+            << "the drag never ended";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> shape;
+    } cases[] = {
+        {"Fit", [this] { dlg->OnCommand(cmd::kFit); }},
+        {"a drag to the face's proportions", [&] { drag(QSize(400, 796)); }},
+        {"a drag that snaps", [&] { drag(QSize(470, 720)); }},
+        {"Normal", [this] { dlg->OnCommand(cmd::kNormal); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartFramed();
+        c.shape();
+        Settle(dlg.get());
+        const QRect atExit = Frame(dlg.get());
+        Close();
+        for (int restart = 1; restart <= 5; ++restart) {
+            StartFramed();
+            const QRect back = Frame(dlg.get());
+            Close();
+            if (back != atExit) {
+                ADD_FAILURE() << "restart " << restart << ": " << back << ", was " << atExit;
+                break;
+            }
+        }
+    }
+}
+
+// A key log and a pop-up display that the user resized come back exactly so, frame size and
+// place, over restart after restart.
+TEST_F(WindowManagerTest, RestartsBringResizedToolWindowsBackExactly) {
+    const std::vector<ToolCase> tools = Tools();
+    const struct {
+        size_t tool;
+        QSize client;  // what the user drags the window to
+    } cases[] = {
+        {0, QSize(437, 301)},
+        {1, QSize(347, 190)},  // the display snaps to its proportions
+        {1, QSize(520, 230)},
+    };
+    for (const auto& c : cases) {
+        const ToolCase& t = tools[c.tool];
+        SCOPED_TRACE(t.name);
+        StartFramed();
+        QWidget* w = OpenFramed(t);
+        ASSERT_NE(w, nullptr);
+        const QRect before = Frame(w);
+        UserResize(w, c.client);
+        const auto* popup = dynamic_cast<DisplayDialog*>(w);
+        ASSERT_TRUE(WaitFor([&] { return Frame(w) != before && (popup == nullptr || !popup->IsSizing()); }))
+            << "the drag never ended";
+        Settle(w);
+        const QRect atExit = Frame(w);
+        t.close(dlg.get());
+        Close();
+        for (int restart = 1; restart <= 5; ++restart) {
+            StartFramed();
+            const QRect back = Frame(OpenFramed(t));
+            t.close(dlg.get());
+            Close();
+            if (back != atExit) {
+                ADD_FAILURE() << "restart " << restart << ": " << back << ", was " << atExit;
+                break;
+            }
+        }
+    }
 }

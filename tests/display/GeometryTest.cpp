@@ -163,6 +163,72 @@ TEST(DisplayManagerExtent, CompactIsTwoColumnsWiderThanTheContent) {
     EXPECT_EQ(h, 100);
 }
 
+// A window keeps its size over restarts only if the size the display had comes back exactly.
+// For every size that one side gives (Fit asks by the height, a drag by either side): that side
+// comes out whole (a length divided by its base and multiplied back is the same length), and
+// the size, or the compact display's extent that its window snaps to, is restored as it was.
+TEST(DisplayManagerRestore, EverySizeTheDisplayHadComesBackExactly) {
+    FakeFace face;
+    face.faceW = 576;  // the real face's bitmap: some heights lose a pixel in floating point
+    face.faceH = 1044;
+    for (const bool compact : {false, true}) {
+        int failures = 0;
+        for (const bool byHeight : {false, true}) {
+            for (int n = 100; n <= 2200 && failures < 5; ++n) {
+                SCOPED_TRACE(testing::Message()
+                             << (compact ? "compact" : "face") << (byHeight ? ", height " : ", width ") << n);
+                DisplayManager had(compact, &face);
+                had.SetSize(byHeight ? 0 : n, byHeight ? n : 0, true);
+                if (had.xScale <= (compact ? 1.0 : 0.5)) continue;  // raised to the minimum
+                const int asked = byHeight ? had.height : had.width;
+                if (asked != n) {
+                    ADD_FAILURE() << "the side asked for came out " << asked;
+                    ++failures;
+                }
+                DisplayManager back(compact, &face);
+                EXPECT_TRUE(back.RestoreSize(had.width, had.height, true));
+                if (back.width != had.width || back.height != had.height) {
+                    ADD_FAILURE() << "restored " << back.width << "x" << back.height << ", was " << had.width
+                                  << "x" << had.height;
+                    ++failures;
+                }
+                EXPECT_EQ(back.xScale, back.yScale);
+                if (!compact) continue;
+                int extentW = 0, extentH = 0;
+                had.GetExtent(&extentW, &extentH);
+                DisplayManager snapped(compact, &face);
+                const bool restored = snapped.RestoreExtent(extentW, extentH);
+                int w = 0, h = 0;
+                snapped.GetExtent(&w, &h);
+                if (!restored || w != extentW || h != extentH) {
+                    ADD_FAILURE() << "extent " << extentW << "x" << extentH << " restored as " << w << "x"
+                                  << h;
+                    ++failures;
+                }
+            }
+        }
+    }
+}
+
+// A size that no one scale draws is taken as SetSize takes it; an extent that none gives
+// changes nothing.
+TEST(DisplayManagerRestore, OtherSizesAreTakenAsSetSizeTakesThem) {
+    FakeFace face;  // 400 x 800
+    for (const bool force : {false, true}) {
+        DisplayManager restored(false, &face), set(false, &face);
+        EXPECT_EQ(restored.RestoreSize(500, 700, force), set.SetSize(500, 700, force));
+        EXPECT_EQ(restored.width, set.width);
+        EXPECT_EQ(restored.height, set.height);
+        EXPECT_EQ(restored.xScale, set.xScale);
+        EXPECT_EQ(restored.yScale, set.yScale);
+    }
+    DisplayManager compact(true, &face);
+    compact.SetSize(388, 146, true);
+    EXPECT_FALSE(compact.RestoreExtent(300, 146));
+    EXPECT_EQ(compact.xScale, 2.0);
+    EXPECT_EQ(compact.width, 388);
+}
+
 TEST(DisplayManagerExtent, FaceModeHasNoMargin) {
     FakeFace face;
     DisplayManager dm(false, &face);
