@@ -1,11 +1,12 @@
 """Builds the key-log font: one glyph per key, a keycap frame around the key's label, at the
 key's key-log character. Run by fontforge's Python:
 
-    fontforge -lang=py -script make_keylog_font.py keys.txt OUTPUT.ttf
+    fontforge -lang=py -script make_keylog_font.py keys.txt OUTPUT.ttf LABEL.ttf...
 
 The key list, key numbers and key-log characters come from tools/gen_keys.py, the same code
 that generates the model library's table, so the font and the library cannot disagree. The
-label outlines are taken from DejaVu Sans Bold (Debian package fonts-dejavu-core).
+label outlines are taken from the label fonts, the first that has a character: the build gives
+DejaVu Sans Bold, then DejaVu Sans (Debian package fonts-dejavu-core).
 """
 import os
 import sys
@@ -17,8 +18,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import gen_keys  # noqa: E402
 
 FAMILY = "Tavrolin Keys"  # must equal the name that ModelLibrary.cpp reports
-LABEL_FONTS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
 
 EM, ASCENT, DESCENT = 1000, 800, 200
 CAP_BOTTOM, CAP_TOP = -110, 740    # keycap frame, vertically
@@ -63,9 +62,10 @@ class LabelSource:
     """Outlines of label characters from the label fonts, first font that has the character."""
 
     def __init__(self, paths):
-        self.fonts = [fontforge.open(p) for p in paths if os.path.exists(p)]
-        if not self.fonts:
-            sys.exit("make_keylog_font: none of the label fonts is installed: " + ", ".join(paths))
+        missing = [p for p in paths if not os.path.exists(p)]
+        if missing:
+            sys.exit("make_keylog_font: label font not found: " + ", ".join(missing))
+        self.fonts = [fontforge.open(p) for p in paths]
 
     def glyph(self, ch):
         for f in self.fonts:
@@ -117,10 +117,10 @@ def make_key_glyph(font, src, key, code):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: make_keylog_font.py keys.txt OUTPUT.ttf")
+    if len(sys.argv) < 4:
+        sys.exit("usage: make_keylog_font.py keys.txt OUTPUT.ttf LABEL.ttf...")
     keys, _ = gen_keys.parse(sys.argv[1])
-    src = LabelSource(LABEL_FONTS)
+    src = LabelSource(sys.argv[3:])
 
     font = fontforge.font()
     font.encoding = "UnicodeBmp"

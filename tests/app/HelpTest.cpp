@@ -281,22 +281,35 @@ TEST_F(HelpMenuTest, TheLinkOpensTheSiteOnlyFromInsideItsText) {
 
 // ------------------------------------------------------------------ the built documents
 
-QString PdfText(const QString& pdf, QString* pages) {
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    info.waitForFinished(30000);
-    *pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                 .match(QString::fromUtf8(info.readAllStandardOutput()))
-                 .captured(1);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    if (text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0) return {};
-    // As a reader sees it: ligatures such as "fi" read as their letters.
-    return QString::fromUtf8(text.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC)
-        .simplified();
+// Runs a poppler tool; true when it ended well. What it prints goes to *output when asked for.
+bool RunPoppler(const QString& tool, const QStringList& arguments, QString* output = nullptr) {
+    QProcess process;
+    process.start(tool, arguments);
+    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+                    process.exitCode() == 0;
+    if (output) *output = QString::fromUtf8(process.readAllStandardOutput());
+    return ok;
+}
+
+int PdfPageCount(const QString& pdf) {
+    QString info;
+    if (!RunPoppler(QStringLiteral("pdfinfo"), {pdf}, &info)) return 0;
+    return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+}
+
+// As a reader sees it: ligatures such as "fi" read as their letters.
+QString AsRead(const QString& text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
+
+// The text of the PDF, or of its page `page` alone, with its lines kept when layout is asked for.
+QString PdfText(const QString& pdf, int page = 0, bool layout = false) {
+    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                  << QString::number(page);
+    if (layout) arguments << QStringLiteral("-layout");
+    QString text;
+    if (!RunPoppler(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"), &text)) return {};
+    return text;
 }
 
 TEST_F(HelpMenuTest, TheUsersGuideIsAPdfOfSeveralPagesNamingEveryMenuItem) {
@@ -304,10 +317,9 @@ TEST_F(HelpMenuTest, TheUsersGuideIsAPdfOfSeveralPagesNamingEveryMenuItem) {
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(pdf);
     EXPECT_TRUE(file.read(5) == "%PDF-");
-    QString pages;
-    const QString text = PdfText(pdf, &pages);
+    const QString text = AsRead(PdfText(pdf));
     ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the guide";
-    EXPECT_GT(pages.toInt(), 1);
+    EXPECT_GT(PdfPageCount(pdf), 1);
 
     QStringList items;
     for (QAction* menu : dlg->findChild<QMenuBar*>()->actions()) {
@@ -328,14 +340,6 @@ TEST_F(HelpMenuTest, TheUsersGuideIsAPdfOfSeveralPagesNamingEveryMenuItem) {
           << QStringLiteral("Copy") << QStringLiteral("Select All") << QStringLiteral("Clear All")
           << MakeAboutCaption();
     for (const QString& item : items) EXPECT_TRUE(text.contains(item.simplified())) << qPrintable(item);
-}
-
-// Runs a poppler tool; true when it ended well.
-bool RunPoppler(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
 }
 
 TEST_F(HelpMenuTest, TheGuidesPictureIsTheWholeWindowAsTheUserSeesItPixelForPixel) {
@@ -392,6 +396,48 @@ TEST(BuiltDocuments, EveryPageOfTheGuideButTheLastIsFull) {
         }
         EXPECT_GT(lowest, page.height() * 3 / 4)
             << "page " << i + 1 << " ends at row " << lowest << " of " << page.height();
+    }
+}
+
+// The headings of the guide's source, as they read.
+QStringList GuideHeadings() {
+    QFile source(QStringLiteral(U8_USERS_GUIDE_SOURCE));
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QStringList headings;
+    const QRegularExpression heading(QStringLiteral("^#{1,6}\\s+(.+)$"));
+    for (const QString& line : QString::fromUtf8(source.readAll()).split('\n')) {
+        const QRegularExpressionMatch match = heading.match(line);
+        if (match.hasMatch()) headings << AsRead(match.captured(1));
+    }
+    return headings;
+}
+
+// A page break falls between whole lines, and each line is in the PDF once: a line drawn on both
+// sides of a break (cut off by the page's edge on one) is read, copied and found twice. A heading
+// never ends a page, neither whole nor the first part of one that the break cuts.
+TEST(BuiltDocuments, TheGuidesPagesBreakBetweenLinesAndKeepHeadingsWithTheirText) {
+    const QStringList headings = GuideHeadings();
+    ASSERT_GE(headings.size(), 10) << U8_USERS_GUIDE_SOURCE;
+    const int count = PdfPageCount(QStringLiteral(U8_USERS_GUIDE_PDF));
+    ASSERT_GT(count, 1);
+    QList<QStringList> pages;
+    for (int page = 1; page <= count; ++page) {
+        QStringList lines;
+        for (const QString& line : PdfText(QStringLiteral(U8_USERS_GUIDE_PDF), page, true).split('\n'))
+            if (!AsRead(line).isEmpty()) lines << AsRead(line);
+        ASSERT_FALSE(lines.isEmpty()) << "page " << page << " has no text";
+        pages << lines;
+    }
+    constexpr int kArea = 3;  // the lines at a page's top and at its bottom
+    for (int n = 0; n + 1 < pages.size(); ++n) {
+        const QStringList bottom = pages[n].mid(pages[n].size() - kArea);
+        for (const QString& line : pages[n + 1].mid(0, kArea))
+            EXPECT_FALSE(bottom.contains(line)) << "\"" << qPrintable(line) << "\" is at the bottom of page "
+                                                << n + 1 << " and the top of page " << n + 2;
+        const QString last = pages[n].last();
+        for (const QString& heading : headings)
+            EXPECT_FALSE(heading == last || heading.startsWith(last + ' '))
+                << "page " << n + 1 << " ends with the heading \"" << qPrintable(heading) << '"';
     }
 }
 

@@ -2,7 +2,9 @@
 // instruction group, each checked in both directions (assembler and disassembler).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "AsmTestUtil.h"
@@ -17,9 +19,64 @@ using asmtest::Words;
 struct Case {
     const char* source;
     std::vector<uint16_t> words;
+    const char* name = nullptr;  // the test's name when the source makes a poor one
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.source; }
+
+// A case's test name spelled from its source, stable and usable with --gtest_filter and ctest -R:
+// "MOV R0, #0x12" -> MOV_R0_12h, "L R0, -1[BP]" -> L_R0_minus1_BP, "L R1, R3:[ER6]" ->
+// L_R1_R3_colon_ER6, "SB 0xF009.1" -> SB_F009h_bit1, "BGT $ + 12" -> BGT_here_plus12.
+std::string NameOf(const testing::TestParamInfo<Case>& info) {
+    if (info.param.name) return info.param.name;
+    const std::string_view source = info.param.source;
+    std::string name;
+    bool glue = false;  // a sign word runs into the number after it
+    const auto add = [&](std::string_view part, bool glueNext) {
+        if (!name.empty() && !glue) name += '_';
+        name += part;
+        glue = glueNext;
+    };
+    for (size_t i = 0; i < source.size();) {
+        const char c = source[i];
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            size_t end = i;
+            while (end < source.size() && std::isalnum(static_cast<unsigned char>(source[end]))) ++end;
+            std::string_view word = source.substr(i, end - i);
+            if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+                add(std::string(word.substr(2)) + "h", false);
+            } else {
+                add(word, false);
+            }
+            i = end;
+            continue;
+        }
+        switch (c) {
+            case '-':
+                add("minus", true);
+                break;
+            case '+':
+                add("plus", true);
+                break;
+            case '$':
+                add("here", false);
+                break;
+            case ':':
+                add("colon", false);
+                break;
+            case '.':
+                add("bit", true);
+                break;
+            case ' ':
+                break;
+            default:  // commas, '#', brackets
+                glue = false;
+                break;
+        }
+        ++i;
+    }
+    return name;
+}
 
 class Encodes : public testing::TestWithParam<Case> {};
 
@@ -63,8 +120,9 @@ const Case kReferenceExamples[] = {
     Case{"DIV ER0, R2", {0xF029}},
     // the STOP entry sequence as one string of instructions
     Case{"MOV R0,#0x50\nST R0,0xF008\nMOV R0,#0xA0\nST R0,0xF008\nMOV R0,#0x02\nST R0,0xF009\nNOP\nNOP",
-         {0x0050, 0x9011, 0xF008, 0x00A0, 0x9011, 0xF008, 0x0002, 0x9011, 0xF009, 0xFE8F, 0xFE8F}}};
-INSTANTIATE_TEST_SUITE_P(ReferenceExamples, Encodes, testing::ValuesIn(kReferenceExamples));
+         {0x0050, 0x9011, 0xF008, 0x00A0, 0x9011, 0xF008, 0x0002, 0x9011, 0xF009, 0xFE8F, 0xFE8F},
+         "StopEntrySequence"}};
+INSTANTIATE_TEST_SUITE_P(ReferenceExamples, Encodes, testing::ValuesIn(kReferenceExamples), NameOf);
 
 TEST(Encodes, BackwardBranchOfTheReference) {
     // BLT at 0x1000 to 0x0FF0: r = -9.
@@ -83,7 +141,7 @@ const Case kArithmeticAndShifts[] = {
     Case{"MUL ER14, R15", {0xFEF4}},  Case{"DIV ER2, R0", {0xF209}},    Case{"MOV R3, R12", {0x83C0}},
     Case{"AND R6, R9", {0x8692}},     Case{"OR R10, #0x5A", {0x3A5A}},  Case{"XOR R0, R15", {0x80F4}},
     Case{"CMP R13, R1", {0x8D17}},    Case{"SRL R2, R7", {0x827C}}};
-INSTANTIATE_TEST_SUITE_P(ArithmeticAndShifts, Encodes, testing::ValuesIn(kArithmeticAndShifts));
+INSTANTIATE_TEST_SUITE_P(ArithmeticAndShifts, Encodes, testing::ValuesIn(kArithmeticAndShifts), NameOf);
 
 const Case kLoadsAndStores[] = {Case{"ST R2, [ER14]", {0x92E1}},
                                 Case{"L R2, 0xFFFF[ER2]", {0x9228, 0xFFFF}},
@@ -121,7 +179,7 @@ const Case kLoadsAndStores[] = {Case{"ST R2, [ER14]", {0x92E1}},
                                 Case{"ST R9, [EA]", {0x9931}},
                                 Case{"L ER10, [EA+]", {0x9A52}},
                                 Case{"ST ER10, [EA]", {0x9A33}}};
-INSTANTIATE_TEST_SUITE_P(LoadsAndStores, Encodes, testing::ValuesIn(kLoadsAndStores));
+INSTANTIATE_TEST_SUITE_P(LoadsAndStores, Encodes, testing::ValuesIn(kLoadsAndStores), NameOf);
 
 const Case kControlAndBranches[] = {Case{"MOV R15, PSW", {0xAF03}},
                                     Case{"MOV PSW, R15", {0xA0FB}},
@@ -181,7 +239,54 @@ const Case kControlAndBranches[] = {Case{"MOV R15, PSW", {0xAF03}},
                                     Case{"MOV [EA], CXR12", {0xFCCD}},
                                     Case{"MOV [EA+], CXR12", {0xFCDD}},
                                     Case{"MOV [EA+], CQR0", {0xF0FD}}};
-INSTANTIATE_TEST_SUITE_P(ControlAndBranches, Encodes, testing::ValuesIn(kControlAndBranches));
+INSTANTIATE_TEST_SUITE_P(ControlAndBranches, Encodes, testing::ValuesIn(kControlAndBranches), NameOf);
+
+// Every condition name and alias of BC against the reference's condition-code table (2.13):
+// the code the name stands for, BC with the name, the branch mnemonic of the same name (its own
+// row of the table), and the main spelling the disassembler prints for the word.
+struct Condition {
+    const char* name;
+    int code;
+    const char* mainName;  // the name the disassembler prints (differs for an alias)
+};
+
+void PrintTo(const Condition& c, std::ostream* os) { *os << c.name; }
+
+class BranchCondition : public testing::TestWithParam<Condition> {};
+
+TEST_P(BranchCondition, EncodesAsInTheReference) {
+    const Condition& c = GetParam();
+    const std::string name = c.name;
+    std::string lower;
+    for (char ch : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const auto word = static_cast<uint16_t>(0xC0FF | c.code << 8);  // branch to itself: r = -1
+
+    EXPECT_EQ(u8isa::ConditionCode(name), c.code);
+    EXPECT_EQ(u8isa::ConditionCode(lower), c.code);
+    EXPECT_EQ(Words(BytesOf("BC " + name + ", $")), std::vector<uint16_t>{word});
+    EXPECT_EQ(Words(BytesOf("BC " + lower + ", $")), std::vector<uint16_t>{word});
+    EXPECT_EQ(Words(BytesOf("B" + name + " $")), std::vector<uint16_t>{word});
+    const std::vector<uint16_t> code = {word};
+    const std::string text = u8asm::DisassembleOne(code, 0x1000).text;
+    EXPECT_EQ(text.substr(0, text.find(' ')), "B" + std::string(c.mainName)) << text;
+}
+
+const Condition kConditions[] = {
+    {"GE", 0x0, "GE"}, {"NC", 0x0, "GE"},   {"LT", 0x1, "LT"},   {"CY", 0x1, "LT"},   {"GT", 0x2, "GT"},
+    {"LE", 0x3, "LE"}, {"GES", 0x4, "GES"}, {"LTS", 0x5, "LTS"}, {"GTS", 0x6, "GTS"}, {"LES", 0x7, "LES"},
+    {"NE", 0x8, "NE"}, {"NZ", 0x8, "NE"},   {"EQ", 0x9, "EQ"},   {"ZF", 0x9, "EQ"},   {"NV", 0xA, "NV"},
+    {"OV", 0xB, "OV"}, {"PS", 0xC, "PS"},   {"NS", 0xD, "NS"},   {"AL", 0xE, "AL"}};
+INSTANTIATE_TEST_SUITE_P(Conditions, BranchCondition, testing::ValuesIn(kConditions),
+                         [](const testing::TestParamInfo<Condition>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Names that are no condition (condition F is undefined and has none).
+TEST(BranchCondition, OtherNamesAreNoCondition) {
+    for (const char* name : {"", "F", "C", "Z", "BNE", "CF", "NEQ"}) {
+        EXPECT_EQ(u8isa::ConditionCode(name), -1) << name;
+    }
+}
 
 // The simulator, the assembler and the disassembler read one table, so a wrong row would pass
 // every execution test and every round trip: only these words from the reference can catch it.

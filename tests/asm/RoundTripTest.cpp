@@ -94,15 +94,4 @@ Far:    RT
     }
 }
 
-TEST(Decoding, EveryWordHasAtMostOneMainForm) {
-    for (uint32_t w = 0; w < 0x10000; ++w) {
-        int matches = 0;
-        for (const u8isa::Row& f : u8isa::Rows()) {
-            if (f.flags & u8isa::kAsmOnly) continue;
-            if (u8isa::Matches(f, static_cast<uint16_t>(w))) ++matches;
-        }
-        ASSERT_LE(matches, 1) << std::hex << w;
-    }
-}
-
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
+#include <string>
 
 #include "display/LcdBitmaps.h"
 #include "display/StripEdges.h"
@@ -19,6 +21,8 @@ struct BitmapCase {
 
 const QRgb kGreen = qRgb(214, 227, 214);
 const QRgb kWhite = qRgb(255, 255, 255);
+
+void PrintTo(const BitmapCase& c, std::ostream* os) { *os << "bitmap " << c.id; }
 
 class BitmapTest : public ::testing::TestWithParam<BitmapCase> {};
 
@@ -45,18 +49,19 @@ TEST_P(BitmapTest, SizeAndColours) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, BitmapTest,
-                         ::testing::Values(BitmapCase{135, 192, 63, false, kGreen, 0},
-                                           BitmapCase{138, 192, 63, false, kWhite, 0},
-                                           BitmapCase{136, 576, 24, true, kGreen, qRgb(49, 49, 49)},
-                                           BitmapCase{146, 575, 24, false, kGreen, 0},
-                                           BitmapCase{140, 192, 8, true, kWhite, qRgb(0, 0, 0)},
-                                           BitmapCase{145, 192, 8, false, kWhite, 0},
-                                           BitmapCase{139, 384, 17, true, kWhite, qRgb(0, 0, 0)},
-                                           BitmapCase{141, 384, 17, false, kWhite, 0},
-                                           BitmapCase{144, 576, 24, true, kWhite, qRgb(0, 0, 0)},
-                                           BitmapCase{142, 576, 24, false, kWhite, 0}),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(
+    Ids, BitmapTest,
+    ::testing::Values(
+        BitmapCase{135, 192, 63, false, kGreen, 0}, BitmapCase{138, 192, 63, false, kWhite, 0},
+        BitmapCase{136, 576, 24, true, kGreen, qRgb(49, 49, 49)}, BitmapCase{146, 575, 24, false, kGreen, 0},
+        BitmapCase{140, 192, 8, true, kWhite, qRgb(0, 0, 0)}, BitmapCase{145, 192, 8, false, kWhite, 0},
+        BitmapCase{139, 384, 17, true, kWhite, qRgb(0, 0, 0)}, BitmapCase{141, 384, 17, false, kWhite, 0},
+        BitmapCase{144, 576, 24, true, kWhite, qRgb(0, 0, 0)}, BitmapCase{142, 576, 24, false, kWhite, 0}),
+    [](const auto& info) {
+        const BitmapCase& c = info.param;
+        return "Id" + std::to_string(c.id) + "_" + std::to_string(c.width) + "x" + std::to_string(c.height) +
+               (c.lit ? "_Lit" : "_Blank") + (c.paper == kGreen ? "OnGreen" : "OnWhite");
+    });
 
 TEST(Bitmaps, MonoCanvasIsOneBitWhite) {
     const QImage mono = LoadBitmapResource(kBmpLcdMono);
@@ -73,6 +78,15 @@ struct StripCase {
     const std::array<int, 20>* edges;
     bool clearEdges;  // the first and last column of every segment stay paper
 };
+
+// The scale the edges are for: 1, 2 or 3.
+int EdgesScale(const std::array<int, 20>* edges) {
+    return edges == &kStripEdgesX1 ? 1 : edges == &kStripEdgesX2 ? 2 : 3;
+}
+
+void PrintTo(const StripCase& c, std::ostream* os) {
+    *os << "bitmap " << c.id << ", segments at scale " << EdgesScale(c.edges);
+}
 
 class StripSymbolsTest : public ::testing::TestWithParam<StripCase> {};
 
@@ -102,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Strips, StripSymbolsTest,
                                            StripCase{144, &kStripEdgesX3, true},
                                            StripCase{139, &kStripEdgesX2, true},
                                            StripCase{140, &kStripEdgesX1, false}),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+                         [](const auto& info) {
+                             const StripCase& c = info.param;
+                             return "Id" + std::to_string(c.id) + "_EdgesX" +
+                                    std::to_string(EdgesScale(c.edges)) +
+                                    (c.clearEdges ? "_BoundariesPaper" : "");
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QWidget>
+#include <ostream>
 #include <string>
 
 #include "CaptureLayout.h"
@@ -33,6 +34,10 @@ struct Case {
     bool frame;
     bool blank;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "zoom " << c.zoom << (c.frame ? ", framed" : "") << (c.blank ? ", blanked" : "");
+}
 
 class CaptureImageTest : public ::testing::TestWithParam<Case> {};
 

@@ -1,6 +1,9 @@
 // Scales, sizing rules, extents and origins of DisplayManager in both modes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "FakeFace.h"
 #include "display/DisplayManager.h"
 
@@ -15,6 +18,11 @@ struct SetSizeCase {
     int width, height;
     bool result;
 };
+
+void PrintTo(const SetSizeCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.compact ? "compact " : "face ") << c.w << " x " << c.h
+        << (c.force ? ", forced" : "");
+}
 
 class SetSizeTest : public ::testing::TestWithParam<SetSizeCase> {};
 
@@ -82,6 +90,11 @@ struct SizingCase {
     WinRect before;
     WinRect after;
 };
+
+void PrintTo(const SizingCase& c, std::ostream* os) {
+    *os << c.name << ": edge " << c.edge << ", " << c.before.left << "," << c.before.top << " - "
+        << c.before.right << "," << c.before.bottom;
+}
 
 class AdjustSizingRectTest : public ::testing::TestWithParam<SizingCase> {};
 
@@ -261,6 +274,10 @@ struct OriginCase {
     int stripX, stripY, dotsX, dotsY;
 };
 
+void PrintTo(const OriginCase& c, std::ostream* os) {
+    *os << c.name << ": scale " << c.scale << ", toolbar " << c.topOffset;
+}
+
 class OriginTest : public ::testing::TestWithParam<OriginCase> {};
 
 TEST_P(OriginTest, StripAndDotMatrix) {
@@ -296,6 +313,8 @@ struct CaptureCase {
     int width, height, strip, dotsX, dotsY;
 };
 
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << "zoom " << c.zoom; }
+
 class CaptureGeometryTest : public ::testing::TestWithParam<CaptureCase> {};
 
 TEST_P(CaptureGeometryTest, SizeStripAndOrigin) {
@@ -318,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Zooms, CaptureGeometryTest,
                                            CaptureCase{2, 388, 147, 17, 2, 19},
                                            CaptureCase{3, 582, 219, 24, 3, 27},
                                            CaptureCase{0, 194, 73, 8, 1, 9},
-                                           CaptureCase{4, 194, 73, 8, 1, 9}));
+                                           CaptureCase{4, 194, 73, 8, 1, 9}),
+                         [](const auto& info) { return "Zoom" + std::to_string(info.param.zoom); });
 
 TEST(DisplayManagerWithoutModel, ValuesFromTheModelAreZero) {
     FakeFace face;

@@ -5,7 +5,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "FakeFace.h"
 #include "display/Keyboard.h"
@@ -40,6 +42,13 @@ struct HitCase {
     int code1;  // 0: no key
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ") -> " << (c.code1 ? "key " + std::to_string(c.code1) : "no key");
+}
+
+// A coordinate as part of a test name, which allows no minus sign.
+std::string NameOf(int v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); }
+
 class HitTest : public FaceFixture, public ::testing::WithParamInterface<HitCase> {};
 
 // Scale 0.5 and a 20-pixel toolbar: the first key is drawn at (50, 170)-(59, 174) and hit at
@@ -64,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Points, HitTest,
                                            HitCase{105, 275, 4},  // only in the earlier key
                                            HitCase{115, 280, 4},  // in both overlapping keys
                                            HitCase{130, 290, 8},  // only in the later key
-                                           HitCase{-5, -5, 0}));
+                                           HitCase{-5, -5, 0}),
+                         [](const auto& info) {
+                             const HitCase& c = info.param;
+                             return "At" + NameOf(c.x) + "_" + NameOf(c.y) +
+                                    (c.code1 ? "_Key" + std::to_string(c.code1) : "_NoKey");
+                         });
 
 TEST_F(FaceFixture, ScreenRectangleOfTheExampleKey) {
     Keyboard kb(&face);
@@ -200,6 +214,10 @@ struct PressedCase {
     double scale;
     int topOffset;
 };
+
+void PrintTo(const PressedCase& c, std::ostream* os) {
+    *os << c.name << ": scale " << c.scale << ", toolbar " << c.topOffset;
+}
 
 class PressedKeyPixels : public FaceFixture, public ::testing::WithParamInterface<PressedCase> {};
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <array>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "FakeFace.h"
 #include "display/ComposeLcdPixels.h"
@@ -93,6 +95,10 @@ struct DotCase {
     int row, column;
 };
 
+void PrintTo(const DotCase& c, std::ostream* os) {
+    *os << c.name << ": scale " << c.scale << ", row " << c.row << ", column " << c.column;
+}
+
 class OneLitDotTest : public ::testing::TestWithParam<DotCase> {};
 
 TEST_P(OneLitDotTest, OnlyThatDotsBlockIsLit) {
@@ -178,6 +184,10 @@ struct PathCase {
     int width, height;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name << ": scale " << c.scale << ", depth " << c.depth;
+}
+
 class ScalePathTest : public ::testing::TestWithParam<PathCase> {};
 
 // The matrix is drawn at the expected size, and its pixels are those of the expected path.
@@ -227,6 +237,8 @@ struct DepthCase {
     QRgb lit, unlit;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << "depth " << c.depth; }
+
 class ScreenDepthTest : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(ScreenDepthTest, LitDotColourOnThatScreen) {
@@ -254,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, ScreenDepthTest,
                                            DepthCase{1, qRgb(0, 0, 0), qRgb(255, 255, 255)},
                                            // Depths no screen has are taken as the nearest one.
                                            DepthCase{48, kLitDot, kBackground},
-                                           DepthCase{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+                                           DepthCase{0, qRgb(0, 0, 0), qRgb(255, 255, 255)}),
+                         [](const auto& info) { return "Depth" + std::to_string(info.param.depth); });
 
 TEST(DrawLcd, NullPainterOrImageDrawsNothing) {
     Compact c;
@@ -272,6 +285,10 @@ struct ComposeCase {
     int bitsPerPixel;
     bool colourUsed;
 };
+
+void PrintTo(const ComposeCase& c, std::ostream* os) {
+    *os << c.bitsPerPixel << "-bit pixels, " << (c.colourUsed ? "colour" : "mono") << " canvas";
+}
 
 class ComposeTest : public ::testing::TestWithParam<ComposeCase> {};
 
@@ -306,7 +323,11 @@ TEST_P(ComposeTest, InvertsTheLitPixelsBytesOrClearsTheirBits) {
 INSTANTIATE_TEST_SUITE_P(Depths, ComposeTest,
                          ::testing::Values(ComposeCase{32, true}, ComposeCase{24, true},
                                            ComposeCase{16, true}, ComposeCase{8, true}, ComposeCase{4, false},
-                                           ComposeCase{1, false}));
+                                           ComposeCase{1, false}),
+                         [](const auto& info) {
+                             return "Depth" + std::to_string(info.param.bitsPerPixel) +
+                                    (info.param.colourUsed ? "ColourCanvas" : "MonoCanvas");
+                         });
 
 TEST(LcdSnapshot, CopiesAndBlanksOnlyTheDotRows) {
     Lcd lcd{};
@@ -345,6 +366,10 @@ struct CaptureCase {
     int stripRows;  // rows zoom .. zoom + stripRows - 1
     int litId;
 };
+
+void PrintTo(const CaptureCase& c, std::ostream* os) {
+    *os << "zoom " << c.zoom << ", strip bitmap " << c.litId;
+}
 
 class CaptureBlocksTest : public ::testing::TestWithParam<CaptureCase> {};
 
@@ -390,7 +415,8 @@ TEST_P(CaptureBlocksTest, StripAndDotsAtTheirPlaces) {
 INSTANTIATE_TEST_SUITE_P(Zooms, CaptureBlocksTest,
                          ::testing::Values(CaptureCase{1, 8, kBmpCaptureStrip1Lit},
                                            CaptureCase{2, 17, kBmpCaptureStrip2Lit},
-                                           CaptureCase{3, 24, kBmpCaptureStrip3Lit}));
+                                           CaptureCase{3, 24, kBmpCaptureStrip3Lit}),
+                         [](const auto& info) { return "Zoom" + std::to_string(info.param.zoom); });
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The input line as keys build it, and '=' on it: key sequences in, display text out.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include "FirmwareHost.h"
@@ -18,11 +20,28 @@ std::string Right(const std::string& text) {
     return std::string(32 - characters, ' ') + text;
 }
 
+// A case's name in the test list is its key sequence, e.g. K1_ADD_K2_EQ: readable, the same in
+// every build, and what --gtest_filter and ctest -R take.
+struct NameByKeys {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        std::string name = info.param.keys;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    }
+};
+
 struct LineCase {
     const char* keys;
     const char* input;   // text row 0
     const char* result;  // bottom row, right-aligned; "" when none is shown
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.keys << " -> \"" << c.input << "\"";
+    if (*c.result) *os << ", result " << c.result;
+}
 
 class InputLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -51,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ALPHA RPAREN ALPHA PCT ALPHA MPLUS", "XYM", ""},
                       LineCase{"LPAREN K1 SHIFT RPAREN K2 RPAREN PCT DMS FRAC", "(1,2)%°⌟", ""},
                       LineCase{"SHIFT MUL SHIFT DIV SHIFT ADD SHIFT SUB SHIFT DOT", "PCPol(Rec(Ran#", ""}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 INSTANTIATE_TEST_SUITE_P(
     Editing, InputLine,
@@ -64,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"SHIFT SHIFT K1", "1", ""},   // SHIFT twice cancels it
                       LineCase{"SHIFT ALPHA NEG", "A", ""},  // ALPHA replaces SHIFT
                       LineCase{"DEL", "", ""}),              // refused on an empty line
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 INSTANTIATE_TEST_SUITE_P(
     Equals, InputLine,
@@ -93,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K5 MPLUS K2 SHIFT MPLUS ALPHA MPLUS EQ", "M", "3"},
                       LineCase{"K1 ADD EQ", "1+", ""},  // syntax error: nothing shown
                       LineCase{"K1 DIV K0 EQ", "1÷0", ""}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 // After an error the next key edits the line with the cursor at the fault: the operator or
 // function that failed on its values, or the token that cannot stand where it is.
@@ -117,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K2 MUL MUL K3 EQ K5", "2×5×3", ""},
                       LineCase{"K1 ADD EQ K5", "1+5", ""},   // missing value at the end
                       LineCase{"K1 DIV K0 EQ AC", "", ""}),  // AC still clears
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 // RCL shows a variable as a result that goes on as Ans; STO, ALPHA letters, M+ and M-.
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K4 SHIFT RCL HYP K2 SHIFT RCL SIN ALPHA HYP ALPHA SIN EQ", "CD", "8"},
                       LineCase{"K3 SHIFT RCL COS ALPHA COS X2 ADD ANS EQ", "E²+Ans", "12"},
                       LineCase{"K6 EQ SHIFT RCL NEG ALPHA NEG", "A", ""}),  // STO of the shown result
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 // Fraction arithmetic shows a fraction when the result is one with small terms; S<>D
 // switches a shown result between fraction and decimal, SHIFT and the degree key between
@@ -163,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"K1 DOT K7 K5 EQ SHIFT DMS SD", "1.75", "1⌟3⌟4"},
                       LineCase{"K1 DOT K7 K5 EQ SHIFT DMS SD SD", "1.75", "1.75"},
                       LineCase{"PI EQ SHIFT DMS SD", "π", "3.141592654"}),  // DMS back to decimal
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 // Every function key once more, per angle unit and display mode: the key reaches its
 // function and the result is shown in the mode of the settings.
@@ -205,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SHIFT HYP COS K2 EQ", "cosh⁻¹(2", "1.316957897"},
         LineCase{"K2 DMS K1 K5 DMS K1 K8 DMS EQ", "2°15°18°", "2.255"},
         LineCase{"K1 DMS K3 K0 DMS EQ SHIFT DMS", "1°30°", "1°30°0°"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, InputLine,
@@ -221,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K0 XY K0 EQ", "0^(0", ""}, LineCase{"K5 SHIFT XINV EQ", "5!", "120"},
         LineCase{"K6 K9 SHIFT XINV EQ", "69!", "1.711224524ᴇ98"}, LineCase{"K7 K0 SHIFT XINV EQ", "70!", ""},
         LineCase{"K5 K0 PCT EQ", "50%", "0.5"}, LineCase{"ABS NEG K3 RPAREN EQ", "Abs(⁻3)", "3"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 // The scientific-function library reached from '=': each row checks that the key's token
 // calls the right routine with the right argument, angle unit and second argument.
@@ -255,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"K1 DOT K2 K3 K4 K5 EQ SHIFT DMS", "1.2345", "1°14°4.2°"},
         LineCase{"K1 DMS K3 K0 DMS K3 K6 DMS ADD K1 EQ", "1°30°36°+1", "2.51"},
         LineCase{"K2 DMS K3 EQ", "2°3", "6"}),  // a number without its mark multiplies
-    [](const ::testing::TestParamInfo<LineCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 using Keys = BootedFirmware;
 
@@ -363,6 +382,10 @@ struct HistoryCase {
     bool flashed;  // the last key was refused
 };
 
+void PrintTo(const HistoryCase& c, std::ostream* os) {
+    *os << c.keys << " -> \"" << c.input << "\"" << (c.flashed ? ", refused" : "");
+}
+
 class History : public BootedFirmware, public ::testing::WithParamInterface<HistoryCase> {};
 
 TEST_P(History, RecallsEarlierInputLines) {
@@ -382,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"UP UP UP", "1", false}, HistoryCase{"UP UP UP UP", "1", true},
                       HistoryCase{"UP UP DOWN", "3", false}, HistoryCase{"DOWN", "3", true},
                       HistoryCase{"UP UP K5 UP", "3", false}, HistoryCase{"UP UP EQ UP UP", "3", false},
-                      HistoryCase{"K3 EQ UP UP", "2+2", false}));
+                      HistoryCase{"K3 EQ UP UP", "2+2", false}),
+    NameByKeys());
 
 TEST_F(Keys, HistoryArrowsShowWhereUpAndDownGo) {
     EXPECT_FALSE(host.Indicator(18));
@@ -517,6 +541,10 @@ struct PairCase {
     const char* second;  // text row 6
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.keys << " -> \"" << c.first << "\" / \"" << c.second << "\"";
+}
+
 class PairResult : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(PairResult, ShowsBothValues) {
@@ -548,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"SHIFT ADD K0 SHIFT RPAREN K0 EQ", "r=                             0",
                                "θ=                             0"},
                       PairCase{"SHIFT ADD K1 SHIFT RPAREN K1 DIV K0 EQ", "", ""}),  // Math ERROR
-    [](const ::testing::TestParamInfo<PairCase>& info) { return "case" + std::to_string(info.index); });
+    NameByKeys());
 
 }  // namespace
 }  // namespace fwtest

@@ -3,6 +3,7 @@
 // message routine and the refused-key flash.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "FirmwareHost.h"
@@ -77,6 +78,15 @@ struct PairCase {
     bool key;
 };
 
+std::string Hex2(uint8_t byte) {
+    const char* digits = "0123456789ABCDEF";
+    return {digits[byte >> 4], digits[byte & 15]};
+}
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << Hex2(c.code1) << ' ' << Hex2(c.code2) << (c.key ? ", a key" : ", no key");
+}
+
 class KeyPairs : public BootedFirmware, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(KeyPairs, APairWithANonZeroByteIsAKey) {
@@ -90,7 +100,12 @@ TEST_P(KeyPairs, APairWithANonZeroByteIsAKey) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyPairs,
                          ::testing::Values(PairCase{0x00, 0x00, false}, PairCase{0x01, 0x00, true},
-                                           PairCase{0x00, 0x10, true}, PairCase{0x01, 0x10, true}));
+                                           PairCase{0x00, 0x10, true}, PairCase{0x01, 0x10, true}),
+                         [](const ::testing::TestParamInfo<PairCase>& info) {
+                             const PairCase& c = info.param;
+                             return "Pair" + Hex2(c.code1) + "_" + Hex2(c.code2) +
+                                    (c.key ? "_Key" : "_NoKey");
+                         });
 
 TEST_F(Protocol, ExportPairsWriteTheDisplayCopyAndAreNoKeys) {
     ASSERT_TRUE(host.Press("K1 K2"));
@@ -318,6 +333,10 @@ struct InterruptCase {
     const char* handler;
 };
 
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+    *os << "request bit " << c.bit << ", " << c.handler;
+}
+
 class Interrupts : public ::testing::TestWithParam<InterruptCase> {};
 
 TEST_P(Interrupts, HandlerRunsAndLeavesTheRegisters) {
@@ -371,6 +390,8 @@ struct BreakCase {
     const char* keys;   // typed before '='
     const char* input;  // text row 0 they show
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.keys << " EQ"; }
 
 class LongCalculationBreak : public ::testing::TestWithParam<BreakCase> {};
 

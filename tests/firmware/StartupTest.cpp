@@ -2,6 +2,8 @@
 // the retained RAM (kept, or initialised afresh).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "FirmwareHost.h"
 
 namespace fwtest {
@@ -84,6 +86,10 @@ struct RamCase {
     uint8_t value;
     bool kept;
 };
+
+void PrintTo(const RamCase& c, std::ostream* os) {
+    *os << c.name << (c.kept ? ", kept" : ", started afresh");
+}
 
 class RetainedRam : public ::testing::TestWithParam<RamCase> {};
 

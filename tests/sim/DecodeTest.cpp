@@ -2,6 +2,9 @@
 // dispatch table against the disassembler.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "CoreFixture.h"
 #include "sim/U8Isa.h"
 #include "tools/asm/U8Disasm.h"
@@ -89,6 +92,45 @@ TEST(Decode, InstructionLengths) {
     for (const auto& c : cases) {
         EXPECT_EQ(u8isa::InstructionWords(c.word), c.words) << std::hex << c.word << " " << c.what;
     }
+}
+
+// The promise of U8Isa.h: every word matches at most one row that is not an alternative spelling
+// (kAsmOnly), and Decode gives that row. The decode table takes the first row that matches, so a
+// second, overlapping row would be hidden there; only this count over all 65,536 words finds it.
+// Every word of an alternative spelling decodes to a main row of the same form.
+TEST(Decode, EveryWordMatchesAtMostOneMainRow) {
+    const std::span<const u8isa::Row> rows = u8isa::Rows();
+    int faults = 0;
+    for (uint32_t w = 0; w < 65536; ++w) {
+        const auto word = static_cast<uint16_t>(w);
+        const u8isa::Row* decoded = u8isa::Decode(word);
+        const u8isa::Row* main = nullptr;
+        for (const u8isa::Row& row : rows) {
+            if (!u8isa::Matches(row, word)) continue;
+            if (row.flags & u8isa::kAsmOnly) {
+                if ((!decoded || decoded->form != row.form) && ++faults <= 20) {
+                    ADD_FAILURE() << std::hex << "word 0x" << w << " of the alternative spelling "
+                                  << row.mnemonic << " 0x" << row.pattern
+                                  << " decodes to no main row of its form";
+                }
+                continue;
+            }
+            if (main && ++faults <= 20) {
+                ADD_FAILURE() << std::hex << "word 0x" << w
+                              << " matches two rows: " << (main->mnemonic.empty() ? "prefix" : main->mnemonic)
+                              << " 0x" << main->pattern << " mask 0x" << main->mask << " and "
+                              << (row.mnemonic.empty() ? "prefix" : row.mnemonic) << " 0x" << row.pattern
+                              << " mask 0x" << row.mask;
+            }
+            if (!main) main = &row;
+        }
+        if (decoded != main && ++faults <= 20) {
+            ADD_FAILURE() << std::hex << "word 0x" << w << " decodes to "
+                          << (decoded ? std::string(decoded->mnemonic) : "nothing") << ", its row is "
+                          << (main ? std::string(main->mnemonic) : "none");
+        }
+    }
+    EXPECT_EQ(faults, 0);
 }
 
 TEST(Decode, PrefixWordsAreRecognised) {

@@ -292,9 +292,13 @@ std::vector<uint16_t> EncodeInstruction(const std::string& mnemonic, const std::
         ops.push_back(ParseOperand(texts[i], eval, context));
     }
 
+    // A register list: the opcode word is the table's list row, its field the OR of the bits.
     if ((mnemonic == "PUSH" || mnemonic == "POP") && !ops.empty() && ops[0].kind == Kind::Special) {
         const bool push = mnemonic == "PUSH";
-        return {static_cast<uint16_t>((push ? 0xF0CE : 0xF08E) | ListBits(ops, push))};
+        const Slot list = push ? Slot::PushList : Slot::PopList;
+        for (const u8isa::Row* form : it->second) {
+            if (form->slots[0] == list) return {static_cast<uint16_t>(form->pattern | ListBits(ops, push))};
+        }
     }
 
     for (const u8isa::Row* form : it->second) {

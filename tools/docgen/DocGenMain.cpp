@@ -1,7 +1,8 @@
 // u8docgen: the program's documents, made at build time with Qt alone (no TeX, no office suite).
 //   u8docgen pdf GUIDE.md PICTURE_DIR OUT.pdf   the user's guide: Markdown laid out by
 //                                              QTextDocument and written by QPdfWriter; the
-//                                              pictures it names are read from PICTURE_DIR
+//                                              pictures it names are read from PICTURE_DIR;
+//                                              headings are kept with their text
 //   u8docgen rtf LICENSE OUT.rtf                the licence, a plain text, as an RTF document
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 #include <QTextObjectInterface>
 #include <QUrl>
 #include <cmath>
@@ -122,6 +125,91 @@ bool PicturesWithinPages(const QTextDocument& doc) {
     return true;
 }
 
+// A line of the laid-out text, with its place in the document.
+struct LaidLine {
+    QTextBlock block;
+    int line;
+    QRectF rect;
+};
+
+// Every line of text (table cells too) in reading order.
+QList<LaidLine> LinesInReadingOrder(const QTextDocument& doc) {
+    QList<LaidLine> lines;
+    doc.documentLayout()->documentSize();  // the layout is made only as far as asked for: all of it
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        // An empty paragraph (as after a table) shows nothing wherever it falls.
+        if (!block.isVisible() || !layout || block.length() <= 1) continue;
+        // The lines are placed relative to the layout, whose place is the top left of the block's
+        // rectangle.
+        const QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines.append({block, i, layout->lineAt(i).rect().translated(origin)});
+    }
+    return lines;
+}
+
+int PageOf(const QTextDocument& doc, const LaidLine& line) {
+    return static_cast<int>(std::floor(line.rect.top() / doc.pageSize().height()));
+}
+
+// Moves the lines of block from the given one on into a paragraph of their own that lays them out
+// as they were: no room above it, no first-line indent, no list bullet (but the list's indent).
+void SplitBlockAt(const QTextBlock& block, int line) {
+    QTextBlockFormat rest = block.blockFormat();
+    if (const QTextList* list = block.textList()) {
+        rest.setObjectIndex(-1);
+        rest.setIndent(rest.indent() + list->format().indent());
+    }
+    rest.setTopMargin(0);
+    rest.setTextIndent(0);
+    rest.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + block.layout()->lineAt(line).textStart());
+    cursor.insertBlock(rest, block.charFormat());
+}
+
+// A heading keeps at least this many lines of what follows it on its page.
+constexpr int kLinesKeptWithHeading = 2;
+
+// The layout breaks pages between lines only, but a heading may end a page or be cut in two, and
+// a paragraph goes on over the break. Each page is drawn through a window on the whole layout,
+// and a paragraph that reaches into the window from the page before has its line before the
+// window drawn too (out of sight, but in the page's text). So each break is mended in turn, from
+// the first, and the text laid out again: a heading too close above a break starts the next page;
+// a paragraph that a break cuts becomes two, one on each page.
+bool MendPageBreaks(QTextDocument& doc) {
+    for (int round = 0; round < 1000; ++round) {
+        const QList<LaidLine> lines = LinesInReadingOrder(doc);
+        bool mended = false;
+        for (qsizetype next = 1; next < lines.size() && !mended; ++next) {
+            const int page = PageOf(doc, lines[next - 1]);
+            if (page == PageOf(doc, lines[next])) continue;
+            // The lines above the break, nearest first, as far as the heading rule reaches.
+            for (qsizetype i = next - 1; i >= 0 && i >= next - kLinesKeptWithHeading && !mended; --i) {
+                if (PageOf(doc, lines[i]) != page) break;
+                QTextBlock heading = lines[i].block;
+                if (heading.blockFormat().headingLevel() == 0) continue;
+                // Not when the heading begins its page already: there is no better place for it.
+                const qsizetype first = i - lines[i].line;
+                if (first == 0 || PageOf(doc, lines[first - 1]) != page) break;
+                QTextCursor cursor(heading);
+                QTextBlockFormat format = heading.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                cursor.setBlockFormat(format);
+                mended = true;
+            }
+            if (!mended && lines[next - 1].block == lines[next].block) {
+                SplitBlockAt(lines[next].block, lines[next].line);
+                mended = true;
+            }
+        }
+        if (!mended) return true;
+    }
+    std::fprintf(stderr, "u8docgen: the page breaks do not settle\n");
+    return false;
+}
+
 // QTextDocument::print would let the PDF writer store the pictures as JPEG: the pages are drawn
 // here the same way, with lossless pictures.
 void PrintLossless(const QTextDocument& doc, QPdfWriter& writer) {
@@ -166,7 +254,7 @@ int MakePdf(const QString& guidePath, const QString& pictureDir, const QString& 
     doc.documentLayout()->registerHandler(QTextFormat::ImageObject, &pictures);
     if (!AddPictures(doc, pictureDir, QSizeF(text.width() * 0.6, text.height() * 0.8))) return 1;
     doc.setPageSize(text);
-    if (!PicturesWithinPages(doc)) return 1;
+    if (!MendPageBreaks(doc) || !PicturesWithinPages(doc)) return 1;
     PrintLossless(doc, writer);
     return QFileInfo(outPath).size() > 0 ? 0 : 1;
 }
