@@ -241,7 +241,7 @@ const Case kControlAndBranches[] = {Case{"MOV R15, PSW", {0xAF03}},
                                     Case{"MOV [EA+], CQR0", {0xF0FD}}};
 INSTANTIATE_TEST_SUITE_P(ControlAndBranches, Encodes, testing::ValuesIn(kControlAndBranches), NameOf);
 
-// Every condition name and alias of BC against the reference's condition-code table (2.13):
+// Every condition name and alias of BC against the instruction-set reference's condition-code table:
 // the code the name stands for, BC with the name, the branch mnemonic of the same name (its own
 // row of the table), and the main spelling the disassembler prints for the word.
 struct Condition {
