@@ -77,6 +77,16 @@ class EmulatorWindow : public ::testing::Test {
         while (dlg->Core().Pop(a, b)) out.emplace_back(a, b);
         return out;
     }
+    // The user pauses in a drag with the mouse button down; true when the drag (dragOn) lasts
+    // through the pause. Nothing tells that a window has looked at the held button and kept the
+    // drag on, so the pause is a time, though only a failing test waits it out: well over a
+    // second, so that a window taking a short pause for the end of the drag (a timer restarted
+    // by each resize or move, a few hundred milliseconds at most) has ended it by then, on a
+    // loaded machine too.
+    static bool DragLastsThroughAPause(const std::function<bool()>& dragOn) {
+        constexpr int kPauseMs = 1500;
+        return !WaitFor([&] { return !dragOn(); }, kPauseMs);
+    }
     // Runs the menu's update, as opening the menu does, and tells whether the item is checked.
     bool MenuChecked(int id) {
         QAction* a = dlg->MenuAction(id);

@@ -428,11 +428,7 @@ TEST_F(MainWindowTest, ADragEndsWhenTheMouseIsReleasedAndKeepsTheEdge) {
     const QPoint edge(before.width() - 1, before.height() - 3);
     QTest::mousePress(window, Qt::LeftButton, {}, edge);
     dlg->resize(draggedWidth, before.height());
-    // The pause. Nothing tells that the window has looked at the held button and kept the drag
-    // on, so this is a time: several of the window's looks (one every 30 ms), the first of which
-    // would end a drag that ignored the button.
-    QTest::qWait(100);
-    EXPECT_TRUE(dlg->IsSizing()) << "a paused drag is still a drag";
+    EXPECT_TRUE(DragLastsThroughAPause([&] { return dlg->IsSizing(); })) << "a paused drag is still a drag";
     EXPECT_EQ(dlg->width(), draggedWidth);
     QTest::mouseRelease(window, Qt::LeftButton, {}, edge);
     ASSERT_TRUE(WaitFor([&] { return !dlg->IsSizing(); }));

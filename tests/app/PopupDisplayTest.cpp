@@ -249,7 +249,7 @@ TEST_F(PopupDisplayTest, ADragEndsWhenTheMouseIsReleased) {
     ASSERT_NE(popup, nullptr);
     const int top = popup->Display().GetTopOffset();
     StartDrag(popup, QSize(388, 146 + top));
-    EXPECT_FALSE(WaitFor([&] { return !popup->IsSizing(); }, 600)) << "a paused drag is still a drag";
+    EXPECT_TRUE(DragLastsThroughAPause([&] { return popup->IsSizing(); })) << "a paused drag is still a drag";
     EndDrag(popup);
     EXPECT_EQ(popup->Display().xScale, 2.0);
     int w = 0, h = 0;

@@ -221,6 +221,14 @@ class Desktop {
         }
         return 0;
     }
+    // Whether the window is still on the screen: neither unmapped nor destroyed.
+    bool Mapped(xcb_window_t w) {
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, w), nullptr);
+        const bool mapped = reply != nullptr && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+        std::free(reply);
+        return mapped;
+    }
     // The window that has the keyboard, as the window manager says.
     xcb_window_t Active() {
         const QByteArray value = Property(root, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
@@ -278,9 +286,10 @@ class Desktop {
 };
 
 // The window manager's close of the main window (the close box, Alt+F4 and a task bar's close
-// all reach the program as the same request) while a modal dialog is up: the dialog and the
-// program end within a second, and the window rectangle, the options and the calculator's
-// memory are written as at any close.
+// all reach the program as the same request) while a modal dialog is up: within a second the
+// window is gone and the window rectangle, the options and the calculator's memory are written,
+// as at any close, and then the program ends. The second ends before the process exit, whose
+// time (the sanitizers' leak check, a loaded machine) says nothing about the close.
 TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialogIsUp) {
     if (qEnvironmentVariable("TAVROLIN_TEST_WM").isEmpty()) GTEST_SKIP() << "needs tests/app/xvfb.sh --wm";
     Desktop desktop;
@@ -339,18 +348,29 @@ TEST_F(ProgramTest, UnderAWindowManagerItsCloseEndsTheProgramWhateverModalDialog
         }
         ASSERT_FALSE(QFile::exists(memory));
 
+        const auto written = [&] {
+            const QSettings ini(Ini(), QSettings::IniFormat);
+            for (const char* key : {"M_DISPPOS_X1", "M_DISPPOS_X2", "CAPTZOOM"})
+                if (!ini.contains(profile::SectionName() + '/' + QLatin1String(key))) return false;
+            return QFile::exists(memory);
+        };
         QElapsedTimer closing;
         closing.start();
         desktop.Close(main);
-        const bool ended = QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 10000);
+        const bool closed = QTest::qWaitFor([&] { return !desktop.Mapped(main) && written(); }, 10000);
         const qint64 took = closing.elapsed();
+        const bool ended = QTest::qWaitFor([&] { return p->state() == QProcess::NotRunning; }, 10000);
         if (!ended) {
             ADD_FAILURE() << "the program keeps running";
             p->kill();
             p->waitForFinished();
             continue;
         }
-        EXPECT_LT(took, 1000) << "ms until the program ended";
+        if (closed) {
+            EXPECT_LT(took, 1000) << "ms until the window was gone and everything written";
+        } else {
+            ADD_FAILURE() << "the window stays or the close wrote nothing";
+        }
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 0);
         QSettings ini(Ini(), QSettings::IniFormat);

@@ -445,7 +445,7 @@ TEST_F(QrWindowTest, DragsSnapToWholeZoomSteps) {
     QTest::mousePress(window, Qt::LeftButton, {}, grip);
     Qr()->resize(exact(2) + QSize(122, 0));
     ASSERT_TRUE(Qr()->IsSizing());
-    EXPECT_FALSE(WaitFor([&] { return !Qr()->IsSizing(); }, 600)) << "a paused drag is still a drag";
+    EXPECT_TRUE(DragLastsThroughAPause([&] { return Qr()->IsSizing(); })) << "a paused drag is still a drag";
     EXPECT_EQ(Qr()->Zoom(), 2);
     QTest::mouseRelease(window, Qt::LeftButton, {}, grip);
     ASSERT_TRUE(WaitFor([&] { return !Qr()->IsSizing() && Qr()->size() == exact(4); }));
