@@ -153,6 +153,32 @@ class WindowManagerTest : public EmulatorWindow {
             << frame.height() << " outside the work area " << work.x() << "," << work.y() << " "
             << work.width() << "x" << work.height();
     }
+    static QRect Stored(int setting) {
+        const EmulatorSettings stored(true);
+        return ToQRect(setting == EmulatorSettings::kMainRect ? stored.mainRect : stored.GetRect(setting));
+    }
+    // Five restarts, each with the window that open() shows: it comes back with the frame that
+    // the last exit stored, and close() and the exit store that frame again.
+    void ExpectRestartsKeep(int setting, const std::function<QWidget*()>& open,
+                            const std::function<void()>& close) {
+        const QRect stored = Stored(setting);
+        ASSERT_FALSE(stored.isEmpty());
+        for (int restart = 1; restart <= 5; ++restart) {
+            StartFramed();
+            QWidget* w = open();
+            // The window manager may answer the program's placement a moment later.
+            WaitFor([&] { return Frame(w) == stored; });
+            Settle(w);
+            const QRect back = Frame(w);
+            close();
+            Close();
+            if (back != stored || Stored(setting) != stored) {
+                ADD_FAILURE() << "restart " << restart << ": " << back << ", stored again " << Stored(setting)
+                              << ", stored at the exit before " << stored;
+                return;
+            }
+        }
+    }
 };
 
 // Fresh settings: the main window and each tool window open with the whole frame, title bar
@@ -250,9 +276,9 @@ TEST_F(WindowManagerTest, FitOnTheLargerMonitorComesBackWithTheFacesShape) {
     }
 }
 
-// The main window comes back exactly as it was at exit, frame size and place, over restart after
-// restart: after Fit, after a drag to a size of the face's own proportions, and after a drag that
-// the face snaps to its proportions.
+// The main window comes back exactly as the program stored it at exit, frame size and place,
+// and stores the same again, over restart after restart: after Fit, after a drag to a size of the
+// face's own proportions, after a drag that the face snaps to its proportions, and after Normal.
 TEST_F(WindowManagerTest, RestartsBringTheMainWindowBackExactly) {
     const auto drag = [this](QSize client) {
         const QRect before = Frame(dlg.get());
@@ -274,31 +300,24 @@ TEST_F(WindowManagerTest, RestartsBringTheMainWindowBackExactly) {
         StartFramed();
         c.shape();
         Settle(dlg.get());
-        const QRect atExit = Frame(dlg.get());
         Close();
-        for (int restart = 1; restart <= 5; ++restart) {
-            StartFramed();
-            const QRect back = Frame(dlg.get());
-            Close();
-            if (back != atExit) {
-                ADD_FAILURE() << "restart " << restart << ": " << back << ", was " << atExit;
-                break;
-            }
-        }
+        ExpectRestartsKeep(
+            EmulatorSettings::kMainRect, [this] { return dlg.get(); }, [] {});
     }
 }
 
-// A key log and a pop-up display that the user resized come back exactly so, frame size and
-// place, over restart after restart.
+// A key log and a pop-up display that the user resized come back exactly as stored, frame size
+// and place, over restart after restart.
 TEST_F(WindowManagerTest, RestartsBringResizedToolWindowsBackExactly) {
     const std::vector<ToolCase> tools = Tools();
     const struct {
         size_t tool;
+        int setting;   // where its rectangle is stored
         QSize client;  // what the user drags the window to
     } cases[] = {
-        {0, QSize(437, 301)},
-        {1, QSize(347, 190)},  // the display snaps to its proportions
-        {1, QSize(520, 230)},
+        {0, EmulatorSettings::kKeylogRect, QSize(437, 301)},
+        {1, EmulatorSettings::kPopupRect, QSize(347, 190)},  // the display snaps to its proportions
+        {1, EmulatorSettings::kPopupRect, QSize(520, 230)},
     };
     for (const auto& c : cases) {
         const ToolCase& t = tools[c.tool];
@@ -312,18 +331,9 @@ TEST_F(WindowManagerTest, RestartsBringResizedToolWindowsBackExactly) {
         ASSERT_TRUE(WaitFor([&] { return Frame(w) != before && (popup == nullptr || !popup->IsSizing()); }))
             << "the drag never ended";
         Settle(w);
-        const QRect atExit = Frame(w);
         t.close(dlg.get());
         Close();
-        for (int restart = 1; restart <= 5; ++restart) {
-            StartFramed();
-            const QRect back = Frame(OpenFramed(t));
-            t.close(dlg.get());
-            Close();
-            if (back != atExit) {
-                ADD_FAILURE() << "restart " << restart << ": " << back << ", was " << atExit;
-                break;
-            }
-        }
+        ExpectRestartsKeep(
+            c.setting, [&] { return OpenFramed(t); }, [&] { t.close(dlg.get()); });
     }
 }
