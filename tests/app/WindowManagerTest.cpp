@@ -153,6 +153,13 @@ class WindowManagerTest : public EmulatorWindow {
             << frame.height() << " outside the work area " << work.x() << "," << work.y() << " "
             << work.width() << "x" << work.height();
     }
+    // The user drags the window to a client size and lets go; returns once the window has taken
+    // another size and its drag (sizing) has ended.
+    void Drag(QWidget* w, QSize client, const std::function<bool()>& sizing) {
+        const QRect before = Frame(w);
+        UserResize(w, client);
+        ASSERT_TRUE(WaitFor([&] { return Frame(w) != before && !sizing(); })) << "the drag never ended";
+    }
     static QRect Stored(int setting) {
         const EmulatorSettings stored(true);
         return ToQRect(setting == EmulatorSettings::kMainRect ? stored.mainRect : stored.GetRect(setting));
@@ -280,12 +287,7 @@ TEST_F(WindowManagerTest, FitOnTheLargerMonitorComesBackWithTheFacesShape) {
 // and stores the same again, over restart after restart: after Fit, after a drag to a size of the
 // face's own proportions, after a drag that the face snaps to its proportions, and after Normal.
 TEST_F(WindowManagerTest, RestartsBringTheMainWindowBackExactly) {
-    const auto drag = [this](QSize client) {
-        const QRect before = Frame(dlg.get());
-        UserResize(dlg.get(), client);
-        ASSERT_TRUE(WaitFor([&] { return Frame(dlg.get()) != before && !dlg->IsSizing(); }))
-            << "the drag never ended";
-    };
+    const auto drag = [this](QSize client) { Drag(dlg.get(), client, [this] { return dlg->IsSizing(); }); };
     const struct {
         const char* what;
         std::function<void()> shape;
@@ -325,11 +327,8 @@ TEST_F(WindowManagerTest, RestartsBringResizedToolWindowsBackExactly) {
         StartFramed();
         QWidget* w = OpenFramed(t);
         ASSERT_NE(w, nullptr);
-        const QRect before = Frame(w);
-        UserResize(w, c.client);
         const auto* popup = dynamic_cast<DisplayDialog*>(w);
-        ASSERT_TRUE(WaitFor([&] { return Frame(w) != before && (popup == nullptr || !popup->IsSizing()); }))
-            << "the drag never ended";
+        Drag(w, c.client, [popup] { return popup != nullptr && popup->IsSizing(); });
         Settle(w);
         t.close(dlg.get());
         Close();
